@@ -1,0 +1,64 @@
+#pragma once
+// Replays an input script frame by frame. The app calls Tick before each frame's
+// step with the simulated time at the start of that frame; the runner turns the
+// current command into presses, moves and releases on the ScriptInput.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/InputScript.h"
+#include "engine/math/Math.h"
+
+namespace app {
+
+// What a script drives; the app binds it to the engine's input injector.
+class ScriptInput {
+public:
+    virtual ~ScriptInput() = default;
+    virtual void TouchDown(int finger, engine::Vector2 position) = 0;
+    virtual void TouchMove(int finger, engine::Vector2 position) = 0;
+    virtual void TouchUp(int finger, engine::Vector2 position) = 0;
+    virtual void KeyDown(const std::string& key) = 0;
+    virtual void KeyUp(const std::string& key) = 0;
+    virtual void SetTilt(engine::Vector3 acceleration) = 0;
+    // Screen position of an object (name or @Type) for the *obj commands; none if not found.
+    virtual std::optional<engine::Vector2> ObjectScreenPosition(const std::string& name) = 0;
+    virtual void Screenshot(const std::string& file) = 0;
+    virtual void Quit() = 0;
+    virtual void Error(const std::string& message) = 0;
+};
+
+class ScriptRunner {
+public:
+    ScriptRunner(std::vector<ScriptCommand> commands, ScriptInput& input);
+
+    void Tick(double now);
+    // Every log line of the run, for waitlog.
+    void OnLog(const std::string& line);
+    bool done() const { return index_ >= commands_.size(); }
+    bool quitRequested() const { return quit_; }
+
+private:
+    enum class Stage { Start, Pressed, Released };
+    bool Step(double now, const ScriptCommand& cmd);  // true: command finished
+    void Finish();
+
+    std::vector<ScriptCommand> commands_;
+    ScriptInput& input_;
+    size_t index_ = 0;
+    Stage stage_ = Stage::Start;
+    bool started_ = false;
+    double startTime_ = 0;
+    engine::Vector2 from_{0}, to_{0};
+    bool pressedThisTick_ = false;
+    bool releasedThisTick_ = false;
+    bool quit_ = false;
+    // Log lines since the previous command started, so that a waitlog after a tap
+    // still sees what the tap caused.
+    std::vector<std::string> lines_;
+    size_t previousStart_ = 0;
+    size_t currentStart_ = 0;
+    size_t lineBase_ = 0;  // sequence number of lines_[0]
+};
+
+}  // namespace app

@@ -1,0 +1,594 @@
+#include "engine/animation/Animation.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <tuple>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+using Kind = AnimationBinding::Kind;
+
+// Where the state's time falls in the clip.
+float ClipTime(const AnimationState& s) {
+    const float len = s.length();
+    const double t = s.time();
+    if (len <= 0)
+        return 0.0f;
+    switch (s.EffectiveWrapMode()) {
+        case WrapMode::Loop: {
+            double r = std::fmod(t, static_cast<double>(len));
+            if (r < 0)
+                r += len;
+            return static_cast<float>(r);
+        }
+        case WrapMode::PingPong:
+            return Mathf::PingPong(static_cast<float>(t), len);
+        default:
+            return static_cast<float>(std::clamp(t, 0.0, static_cast<double>(len)));
+    }
+}
+
+struct Contribution {
+    int layer;
+    float weight;
+    float value;
+};
+
+// Higher layers take their weight first; what no layer claims keeps the current value.
+float Combine(std::vector<Contribution>& parts, float current) {
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const Contribution& a, const Contribution& b) { return a.layer > b.layer; });
+    float remaining = 1, result = 0;
+    for (size_t i = 0; i < parts.size();) {
+        size_t j = i;
+        float sum = 0, weighted = 0;
+        for (; j < parts.size() && parts[j].layer == parts[i].layer; ++j) {
+            sum += parts[j].weight;
+            weighted += parts[j].weight * parts[j].value;
+        }
+        i = j;
+        if (sum <= 0 || remaining <= 0)
+            continue;
+        const float take = remaining * std::min(sum, 1.0f);
+        result += weighted / sum * take;
+        remaining -= take;
+    }
+    return remaining > 0 ? result + remaining * current : result;
+}
+
+using Key = std::tuple<Transform*, int, int, std::string>;
+
+float Current(Transform* t, Kind kind, int c, const std::string& prop) {
+    switch (kind) {
+        case Kind::Position:
+            return t->localPosition()[c];
+        case Kind::Scale:
+            return t->localScale()[c];
+        case Kind::Euler:
+            return t->localEulerAngles()[c];
+        case Kind::Rotation: {
+            const Quaternion q = t->localRotation();
+            const float comps[4] = {q.x, q.y, q.z, q.w};
+            return comps[c];
+        }
+        case Kind::Active:
+            return t->gameObject()->activeSelf() ? 1.0f : 0.0f;
+        case Kind::MaterialFloat:
+        case Kind::MaterialColor: {
+            auto* r = t->gameObject()->GetComponent<Renderer>();
+            MaterialPtr m = r ? r->material() : nullptr;
+            if (!m)
+                return 0.0f;
+            if (kind == Kind::MaterialFloat)
+                return m->GetFloat(prop);
+            const Color col = m->GetColor(prop);
+            const float comps[4] = {col.r, col.g, col.b, col.a};
+            return comps[c];
+        }
+        case Kind::Invalid:
+            break;
+    }
+    return 0.0f;
+}
+
+struct Pose {
+    std::optional<float> position[3], euler[3], rotation[4], scale[3], active;
+};
+
+}  // namespace
+
+Animation::Animation() = default;
+Animation::~Animation() {
+    // States outlive a Tick's snapshot only as long as it runs; they must not reach back.
+    for (auto& s : states_) s->owner_ = nullptr;
+}
+
+void Animation::Awake() {
+    World::Current().System<AnimationSystem>().Add(this);
+}
+
+// A scene's components are enabled once the scene is built, so the default clip is
+// known here and plays before any Start (where other components may set it up).
+void Animation::OnEnable() {
+    if (playAutomatically && clip_ && !isPlaying()) {
+        Play();
+        autoPlayed_ = true;
+    }
+}
+
+// Made at run time, the clip often comes after the component: play it now unless
+// someone has driven the animation in between.
+void Animation::Start() {
+    if (playAutomatically && clip_ && !autoPlayed_ && !driven_ && !isPlaying())
+        Play();
+    autoPlayed_ = true;
+}
+
+void Animation::SetClip(AnimationClipPtr clip) {
+    clip_ = std::move(clip);
+    if (clip_ && !StateFor(clip_))
+        AddClip(clip_, clip_->name());
+}
+
+void Animation::AddClip(AnimationClipPtr clip, const std::string& name) {
+    if (!clip) {
+        Debug::LogError("Animation.AddClip: no clip for '" + name + "' on " + ToString());
+        return;
+    }
+    auto state = std::make_shared<AnimationState>(this, std::move(clip), name);
+    for (auto& s : states_) {
+        if (s->name_ == name) {
+            s->removed_ = true;
+            s = state;
+            return;
+        }
+    }
+    states_.push_back(std::move(state));
+}
+
+void Animation::RemoveClip(const std::string& name) {
+    for (auto& s : states_)
+        if (s->name_ == name)
+            s->removed_ = true;
+    std::erase_if(states_, [](const auto& s) { return s->removed_; });
+}
+
+void Animation::RemoveClip(const AnimationClipPtr& clip) {
+    for (auto& s : states_)
+        if (s->clip_ == clip)
+            s->removed_ = true;
+    std::erase_if(states_, [](const auto& s) { return s->removed_; });
+}
+
+int Animation::GetClipCount() const {
+    return static_cast<int>(states_.size());
+}
+
+AnimationClipPtr Animation::GetClip(const std::string& name) const {
+    AnimationState* s = GetState(name);
+    return s ? s->clip_ : nullptr;
+}
+
+AnimationState* Animation::GetState(const std::string& name) const {
+    for (auto& s : states_)
+        if (s->name_ == name)
+            return s.get();
+    return nullptr;
+}
+
+AnimationState& Animation::operator[](const std::string& name) {
+    if (AnimationState* s = GetState(name))
+        return *s;
+    Debug::LogError("Animation: no state named '" + name + "' on " + ToString());
+    // One stand-in for every unknown name, kept for the component's life so that
+    // references to it stay valid; it belongs to no list and never plays.
+    if (!detached_)
+        detached_ = std::make_unique<AnimationState>(nullptr, nullptr, "");
+    return *detached_;
+}
+
+std::vector<AnimationState*> Animation::states() const {
+    std::vector<AnimationState*> out;
+    for (auto& s : states_) out.push_back(s.get());
+    return out;
+}
+
+AnimationState* Animation::StateFor(const AnimationClipPtr& clip) {
+    AnimationState* any = nullptr;
+    for (auto& s : states_) {
+        if (s->clip_ != clip)
+            continue;
+        if (s->name_ == clip->name())
+            return s.get();
+        if (!any)
+            any = s.get();
+    }
+    return any;
+}
+
+void Animation::PlayState(AnimationState& s, PlayMode mode) {
+    driven_ = true;
+    for (auto& o : states_)
+        if (o.get() != &s && o->enabled_ && (mode == PlayMode::StopAll || o->layer_ == s.layer_))
+            o->Halt();
+    if (!s.enabled_) {
+        s.enabled_ = true;
+        s.fresh_ = true;
+        ++s.generation_;
+    } else if (s.ending_) {
+        // Played again in the frame it ran out: start over.
+        s.time_ = 0;
+        s.fresh_ = true;
+        s.ending_ = false;
+        ++s.generation_;
+    }
+    s.weight_ = 1;
+    s.fading_ = false;
+}
+
+bool Animation::Play(PlayMode mode) {
+    if (!clip_) {
+        Debug::LogError("Animation.Play: no default clip on " + ToString());
+        return false;
+    }
+    AnimationState* s = StateFor(clip_);
+    if (!s) {
+        AddClip(clip_, clip_->name());
+        s = StateFor(clip_);
+    }
+    PlayState(*s, mode);
+    return true;
+}
+
+bool Animation::Play(const std::string& name, PlayMode mode) {
+    AnimationState* s = GetState(name);
+    if (!s) {
+        Debug::LogError("Animation.Play: no clip named '" + name + "' on " + ToString());
+        return false;
+    }
+    PlayState(*s, mode);
+    return true;
+}
+
+void Animation::CrossFade(const std::string& name, float fadeLength, PlayMode mode) {
+    driven_ = true;
+    AnimationState* s = GetState(name);
+    if (!s) {
+        Debug::LogError("Animation.CrossFade: no clip named '" + name + "' on " + ToString());
+        return;
+    }
+    if (!(fadeLength > 0)) {
+        PlayState(*s, mode);
+        return;
+    }
+    for (auto& o : states_)
+        if (o.get() != s && o->enabled_ && (mode == PlayMode::StopAll || o->layer_ == s->layer_))
+            o->FadeTo(0, fadeLength, true);
+    if (!s->enabled_ || s->ending_) {
+        if (!s->enabled_)
+            s->weight_ = 0;
+        s->enabled_ = true;
+        s->time_ = 0;
+        s->fresh_ = true;
+        s->ending_ = false;
+        ++s->generation_;
+    }
+    s->FadeTo(1, fadeLength, false);
+}
+
+void Animation::Blend(const std::string& name, float targetWeight, float fadeLength) {
+    driven_ = true;
+    AnimationState* s = GetState(name);
+    if (!s) {
+        Debug::LogError("Animation.Blend: no clip named '" + name + "' on " + ToString());
+        return;
+    }
+    if (!s->enabled_) {
+        s->weight_ = 0;
+        s->SetEnabled(true);
+    }
+    s->FadeTo(targetWeight, fadeLength, false);
+}
+
+void Animation::Rewind() {
+    driven_ = true;
+    for (auto& s : states_) s->SetTime(0);
+}
+
+void Animation::Rewind(const std::string& name) {
+    if (AnimationState* s = GetState(name))
+        s->SetTime(0);
+}
+
+void Animation::Stop() {
+    driven_ = true;
+    for (auto& s : states_) s->Halt();
+}
+
+void Animation::Stop(const std::string& name) {
+    if (AnimationState* s = GetState(name))
+        s->Halt();
+}
+
+bool Animation::IsPlaying(const std::string& name) const {
+    AnimationState* s = GetState(name);
+    return s && s->enabled_;
+}
+
+bool Animation::isPlaying() const {
+    return std::any_of(states_.begin(), states_.end(), [](const auto& s) { return s->enabled_; });
+}
+
+void Animation::Sample() {
+    driven_ = true;
+    ApplyPose(true);
+}
+
+void Animation::Tick(float dt) {
+    Ref<Animation> self(this);
+    const auto snapshot = states_;
+    for (const auto& s : snapshot) {
+        if (s->removed_ || !s->enabled_)
+            continue;
+        AdvanceState(s, dt);
+        if (!self || IsDestroying())
+            return;
+    }
+    ApplyPose(true);
+    for (auto& s : states_)
+        if (s->ending_)
+            s->Halt();
+}
+
+void Animation::AdvanceState(const std::shared_ptr<AnimationState>& sp, float dt) {
+    AnimationState& s = *sp;
+    if (s.fading_) {
+        const float step = s.fadeRate_ * dt;
+        s.weight_ = s.weight_ < s.fadeTarget_ ? std::min(s.fadeTarget_, s.weight_ + step)
+                                              : std::max(s.fadeTarget_, s.weight_ - step);
+        if (s.weight_ == s.fadeTarget_) {
+            s.fading_ = false;
+            if (s.stopAtZero_ && s.fadeTarget_ <= 0) {
+                s.Halt();
+                return;
+            }
+        }
+    }
+
+    const double len = s.length();
+    const WrapMode wrap = s.EffectiveWrapMode();
+    const double a = s.time_;
+    const double b = a + static_cast<double>(dt) * s.speed_;
+    if (b == a)
+        return;  // held: events at this time stay due if they were
+    const bool fresh = s.fresh_;
+    s.fresh_ = false;
+    const bool forward = b > a;
+    const bool once = wrap == WrapMode::Once;
+    const bool singlePass = once || wrap == WrapMode::ClampForever || len <= 0;
+
+    double from = a, to = b;
+    bool reachesEnd = false;
+    if (singlePass) {
+        from = std::clamp(a, 0.0, std::max(len, 0.0));
+        to = forward ? std::min(b, len) : std::max(b, 0.0);
+        reachesEnd = once && (forward ? b >= len : b <= 0);
+    }
+
+    struct Due {
+        double pos;
+        double pass;
+        size_t index;
+    };
+    std::vector<Due> due;
+    static const std::vector<AnimationEvent> kNoEvents;
+    const std::vector<AnimationEvent>& events = s.clip_ ? s.clip_->events() : kNoEvents;
+    auto within = [&](double p) {
+        if (forward)
+            return (fresh ? p >= from : p > from) && p <= to;
+        return (fresh ? p <= from : p < from) && p >= to;
+    };
+    if (!events.empty()) {
+        if (singlePass) {
+            for (size_t i = 0; i < events.size(); ++i)
+                if (within(events[i].time))
+                    due.push_back({events[i].time, 0, i});
+        } else {
+            const double lo = std::min(from, to), hi = std::max(from, to);
+            const double k0 = std::floor(lo / len);
+            // A huge step on a tiny clip still ends; the passes beyond this are dropped.
+            const double k1 = std::min(std::floor(hi / len), k0 + 10000);
+            for (double k = k0; k <= k1; ++k) {
+                const bool odd = std::fmod(std::fabs(k), 2.0) == 1.0;
+                for (size_t i = 0; i < events.size(); ++i) {
+                    const double e = events[i].time;
+                    const double p = wrap == WrapMode::PingPong && odd ? k * len + (len - e) : k * len + e;
+                    if (within(p))
+                        due.push_back({p, k, i});
+                }
+            }
+            // At a pass boundary the end of one pass comes before the start of the next.
+            std::sort(due.begin(), due.end(), [](const Due& x, const Due& y) {
+                if (x.pos != y.pos)
+                    return x.pos < y.pos;
+                if (x.pass != y.pass)
+                    return x.pass < y.pass;
+                return x.index < y.index;
+            });
+            // A ping-pong turn meets the same event from both passes.
+            due.erase(
+                std::unique(due.begin(), due.end(),
+                            [](const Due& x, const Due& y) { return x.pos == y.pos && x.index == y.index; }),
+                due.end());
+        }
+        if (!forward)
+            std::reverse(due.begin(), due.end());
+    }
+
+    if (singlePass) {
+        s.time_ = reachesEnd ? (forward ? len : 0.0) : (forward ? b : std::max(b, 0.0));
+    } else {
+        s.time_ = b;
+    }
+    s.ending_ = reachesEnd;
+
+    if (due.empty())
+        return;
+    Ref<Animation> self(this);
+    const unsigned generation = s.generation_;
+    const float speed = s.speed_;
+    const AnimationClipPtr clip = s.clip_;  // a handler may remove the clip
+    for (const Due& d : due) {
+        const AnimationEvent& e = clip->events()[d.index];
+        gameObject()->SendMessage(e.functionName, e.parameter);
+        if (!self || IsDestroying() || s.removed_)
+            return;
+        if (s.generation_ != generation)
+            return;  // the handler moved or stopped it
+        if (s.speed_ != speed) {
+            s.time_ = d.pos;
+            s.ending_ = once && (forward ? d.pos >= len : d.pos <= 0);
+            return;
+        }
+    }
+}
+
+void Animation::ApplyPose(bool /*includeEnding*/) {
+    Transform* root = transform();
+    if (!root)
+        return;
+    std::map<Key, std::vector<Contribution>> acc;
+    for (const auto& s : states_) {
+        if (!s->enabled_ || s->removed_ || !s->clip_ || !(s->weight_ > 0))
+            continue;
+        const float t = ClipTime(*s);
+        for (const AnimationBinding& b : s->clip_->curves()) {
+            Transform* target = b.path.empty() ? root : root->Find(b.path);
+            if (!target)
+                continue;
+            acc[Key{target, static_cast<int>(b.kind), b.component, b.materialProperty}].push_back(
+                {s->layer_, s->weight_, b.curve.Evaluate(t)});
+        }
+    }
+    if (acc.empty())
+        return;
+
+    std::map<Transform*, Pose> poses;
+    std::map<std::pair<Transform*, std::string>, std::array<std::optional<float>, 4>> colors;
+    std::vector<std::tuple<Transform*, std::string, float>> floats;
+    for (auto& [key, parts] : acc) {
+        auto& [t, kindInt, c, prop] = key;
+        const Kind kind = static_cast<Kind>(kindInt);
+        const float v = Combine(parts, Current(t, kind, c, prop));
+        Pose& p = poses[t];
+        switch (kind) {
+            case Kind::Position:
+                p.position[c] = v;
+                break;
+            case Kind::Euler:
+                p.euler[c] = v;
+                break;
+            case Kind::Rotation:
+                p.rotation[c] = v;
+                break;
+            case Kind::Scale:
+                p.scale[c] = v;
+                break;
+            case Kind::Active:
+                p.active = v;
+                break;
+            case Kind::MaterialFloat:
+                floats.emplace_back(t, prop, v);
+                break;
+            case Kind::MaterialColor:
+                colors[{t, prop}][c] = v;
+                break;
+            case Kind::Invalid:
+                break;
+        }
+    }
+
+    auto merge = [](Vector3 base, const std::optional<float>(&v)[3], bool& any) {
+        for (int i = 0; i < 3; ++i)
+            if (v[i]) {
+                base[i] = *v[i];
+                any = true;
+            }
+        return base;
+    };
+    for (auto& [t, p] : poses) {
+        bool any = false;
+        Vector3 pos = merge(t->localPosition(), p.position, any);
+        if (any)
+            t->SetLocalPosition(pos);
+        any = false;
+        Vector3 scale = merge(t->localScale(), p.scale, any);
+        if (any)
+            t->SetLocalScale(scale);
+        if (p.rotation[0] || p.rotation[1] || p.rotation[2] || p.rotation[3]) {
+            Quaternion q = t->localRotation();
+            if (p.rotation[0])
+                q.x = *p.rotation[0];
+            if (p.rotation[1])
+                q.y = *p.rotation[1];
+            if (p.rotation[2])
+                q.z = *p.rotation[2];
+            if (p.rotation[3])
+                q.w = *p.rotation[3];
+            const float n = glm::length(q);
+            if (n > 1e-6f)
+                t->SetLocalRotation(q / n);
+        }
+        any = false;
+        Vector3 euler = merge(t->localEulerAngles(), p.euler, any);
+        if (any)
+            t->SetLocalEulerAngles(euler);
+    }
+    for (auto& [key, comps] : colors) {
+        auto* r = key.first->gameObject()->GetComponent<Renderer>();
+        MaterialPtr m = r ? r->material() : nullptr;
+        if (!m)
+            continue;
+        Color col = m->GetColor(key.second);
+        if (comps[0])
+            col.r = *comps[0];
+        if (comps[1])
+            col.g = *comps[1];
+        if (comps[2])
+            col.b = *comps[2];
+        if (comps[3])
+            col.a = *comps[3];
+        m->SetColor(key.second, col);
+    }
+    for (auto& [t, prop, v] : floats) {
+        auto* r = t->gameObject()->GetComponent<Renderer>();
+        if (MaterialPtr m = r ? r->material() : nullptr)
+            m->SetFloat(prop, v);
+    }
+    // Flags last: switching an object off must not hide the other writes of this pose.
+    for (auto& [t, p] : poses) {
+        if (!p.active)
+            continue;
+        const bool on = *p.active > 0.5f;
+        if (t->gameObject()->activeSelf() != on)
+            t->gameObject()->SetActive(on);
+    }
+}
+
+void RegisterAnimationClasses() {
+    ClassRegistry::Register<Animation, Behaviour>("Animation");
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// Plays named keyframe clips on its object: play, cross-fade, blend, rewind, sample, stop,
+// per-state speed and time, wrap modes and events that call handlers by name.
+//
+// Each frame (animate phase) every playing state advances by the scaled frame time times
+// its speed, its events between the old and the new time are sent by name to this
+// object (in time order, once per pass, however far one frame jumps), and then the
+// weighted blend of all playing states is written to the bound properties. A handler
+// that changes the state it was called from (speed, time, play, stop) ends that state's
+// step: with a new speed the state stays at the event's time, so speed 0 holds the clip
+// exactly there.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationState.h"
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+enum class PlayMode { StopSameLayer = 0, StopAll = 4 };
+
+class Animation : public Behaviour {
+public:
+    Animation();
+    ~Animation() override;
+
+    // The default clip; setting one that is not in the list adds it under its own name.
+    const AnimationClipPtr& clip() const { return clip_; }
+    void SetClip(AnimationClipPtr clip);
+    bool playAutomatically = true;
+    // Used by states whose clip says Default.
+    WrapMode wrapMode = WrapMode::Default;
+
+    // A name already in use is replaced.
+    void AddClip(AnimationClipPtr clip, const std::string& name);
+    void AddClip(AnimationClipPtr clip) {
+        if (clip)
+            AddClip(clip, clip->name());
+    }
+    void RemoveClip(const std::string& name);
+    void RemoveClip(const AnimationClipPtr& clip);
+    int GetClipCount() const;
+    AnimationClipPtr GetClip(const std::string& name) const;
+
+    // Plays the state at full weight, stopping the others of its layer (or all). A state
+    // that already plays is not rewound. False (and an error line) for an unknown name.
+    bool Play(PlayMode mode = PlayMode::StopSameLayer);
+    bool Play(const std::string& name, PlayMode mode = PlayMode::StopSameLayer);
+    // Fades the state in over fadeLength while the others of its layer (or all) fade out
+    // and stop. A state that was not playing starts from its beginning.
+    void CrossFade(const std::string& name, float fadeLength = 0.3f, PlayMode mode = PlayMode::StopSameLayer);
+    // Fades one state toward targetWeight without touching the others.
+    void Blend(const std::string& name, float targetWeight = 1.0f, float fadeLength = 0.3f);
+    void Rewind();
+    void Rewind(const std::string& name);
+    // Writes the pose of the playing states at their current times, now (no events).
+    void Sample();
+    // Stops and rewinds every state (or one); the pose stays as it is.
+    void Stop();
+    void Stop(const std::string& name);
+    bool IsPlaying(const std::string& name) const;
+    bool isPlaying() const;
+
+    // An unknown name logs an error and gives a detached state.
+    AnimationState& operator[](const std::string& name);
+    AnimationState* GetState(const std::string& name) const;
+    std::vector<AnimationState*> states() const;
+
+    // One frame: fades, time, events, pose (called by the AnimationSystem).
+    void Tick(float dt);
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+
+    static void describe(ClassBuilder<Animation>&) {}
+
+private:
+    void AdvanceState(const std::shared_ptr<AnimationState>& s, float dt);
+    void ApplyPose(bool includeEnding);
+    AnimationState* StateFor(const AnimationClipPtr& clip);
+    void PlayState(AnimationState& s, PlayMode mode);
+
+    AnimationClipPtr clip_;
+    std::vector<std::shared_ptr<AnimationState>> states_;
+    std::unique_ptr<AnimationState> detached_;
+    bool autoPlayed_ = false;
+    bool driven_ = false;  // played, stopped or sampled by a caller
+};
+
+void RegisterAnimationClasses();
+
+}  // namespace engine

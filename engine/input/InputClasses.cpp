@@ -1,0 +1,7 @@
+#include "engine/input/InputClasses.h"
+
+namespace engine {
+
+void RegisterInputClasses() {}
+
+}  // namespace engine

@@ -1,0 +1,1256 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <exception>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshShapeData.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeGeometry.h"
+
+namespace engine {
+
+namespace {
+
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+btTransform Pose(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(glm::normalize(q)), ToBt(p));
+}
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+}
+
+// Two touching surfaces use the average, as the engine's default combine mode does.
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+
+// A body at rest for Bullet's deactivation time (2 s) below these speeds sleeps.
+constexpr float kLinearSleepSpeed = 0.1f;
+constexpr float kAngularSleepSpeed = 0.1f;
+
+bool HasGeometry(const ColliderShape& shape) {
+    return shape.kind != ColliderShape::Kind::Mesh || shape.mesh;
+}
+
+// lossyScale is recomputed from matrices: ignore the last bits, or every turn of a
+// parent would rebuild the shapes below it.
+bool ScaleChanged(const Vector3& a, const Vector3& b) {
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(a[i] - b[i]) > 1e-5f * std::max(1.0f, std::fabs(b[i])))
+            return true;
+    return false;
+}
+
+template <class F>
+void CallSafely(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Debug::LogException(e.what());
+    } catch (...) {
+        Debug::LogException("unknown exception in a contact callback");
+    }
+}
+
+}  // namespace
+
+struct BodyRec;
+struct ColliderRec;
+
+// What a Bullet object stands for (its user pointer).
+struct ObjectInfo {
+    enum class Kind { Static, Body, Satellite };
+    Kind kind = Kind::Static;
+    ColliderRec* collider = nullptr;  // Static, Satellite
+    BodyRec* body = nullptr;          // Body, Satellite
+};
+
+struct ColliderRec {
+    Ref<Collider> ref;
+    const Collider* raw = nullptr;  // identity only
+    uint64_t serial = 0;            // registration order: every ordering uses it
+    bool live = false;              // enabled and active in the hierarchy
+    bool present = false;           // live and with geometry
+    BodyRec* owner = nullptr;       // wanted owner (nearest body), none when static
+    bool staticDirty = false;
+
+    // What Bullet has now.
+    bool built = false;
+    BodyRec* builtOwner = nullptr;
+    uint32_t builtVersion = 0;
+    int builtLayer = 0;
+    bool builtTrigger = false;
+    Vector3 builtScale{1};
+    std::shared_ptr<const MeshShapeData> builtMesh;  // keeps the BVH alive
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // static colliders and satellites
+    int childIndex = -1;                        // in the owner's compound
+    btTransform localToBody = btTransform::getIdentity();
+    ObjectInfo info;
+    uint64_t stamp = 0;
+};
+
+// Solid convex colliders of a body form its compound; its triggers and mesh colliders
+// ("satellites") are separate objects that follow it, so that a trigger never pushes
+// and a concave mesh never has to be simulated.
+struct BodyRec {
+    Ref<Rigidbody> ref;
+    const Rigidbody* raw = nullptr;
+    uint64_t serial = 0;
+    bool dirty = true;
+
+    bool built = false;
+    bool builtKinematic = false;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderRec*> children;
+    std::vector<ColliderRec*> satellites;
+    ObjectInfo info;
+    uint64_t stamp = 0;
+    bool writeBack = false;         // a pending move was applied: the transform follows after the step
+    Vector3 velocityBeforeStep{0};  // contacts report the velocity with which bodies met
+};
+
+struct ContactPointData {
+    Vector3 point;
+    Vector3 normalTowardsFirst;
+    float separation;
+};
+
+struct PairState {
+    Ref<Collider> a, b;  // a registered first
+    uint32_t epochA = 0, epochB = 0;
+    bool trigger = false;
+};
+
+struct ContactEvent {
+    enum class Type { Enter, Stay, Exit };
+    Type type = Type::Enter;
+    bool trigger = false;
+    Ref<Collider> a, b;
+    uint32_t epochA = 0, epochB = 0;
+    std::vector<ContactPointData> points;
+    Vector3 velocityA{0}, velocityB{0};
+};
+
+struct PhysicsSystem::Impl : btOverlapFilterCallback {
+    PhysicsSystem* owner = nullptr;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order
+    std::vector<std::unique_ptr<BodyRec>> bodies;         // registration order
+    std::unordered_map<const Collider*, ColliderRec*> colliderIndex;
+    std::unordered_map<const Rigidbody*, BodyRec*> bodyIndex;
+    uint64_t nextSerial = 1;
+    bool structureDirty = true;
+    bool rebuildAll = false;
+    uint32_t layerCollides[32];
+
+    std::map<std::pair<uint64_t, uint64_t>, PairState> pairs;
+
+    Impl() {
+        for (uint32_t& m : layerCollides) m = ~0u;
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
+        world.setGravity(btVector3(0, 0, 0));  // per body, as useGravity says
+        gCalculateCombinedRestitutionCallback = &AverageRestitution;
+        gCalculateCombinedFrictionCallback = &AverageFriction;
+    }
+
+    ~Impl() override {
+        for (auto& b : bodies) TearDownBody(*b);
+        for (auto& c : colliders) TearDownStatic(*c);
+    }
+
+    // ---- filtering ----------------------------------------------------------
+
+    bool LayersCollide(int a, int b) const {
+        if (a < 0 || a > 31 || b < 0 || b > 31)
+            return true;
+        return (layerCollides[a] >> b) & 1u;
+    }
+
+    // Whether two built colliders may report contacts: layers collide, not parts of one
+    // body, and a trigger pair has a body on some side, a solid pair a dynamic one.
+    bool PairAllowed(const ColliderRec& a, const ColliderRec& b) const {
+        if (!LayersCollide(a.builtLayer, b.builtLayer))
+            return false;
+        BodyRec* ba = a.builtOwner;
+        BodyRec* bb = b.builtOwner;
+        if (ba && ba == bb)
+            return false;
+        if (a.builtTrigger || b.builtTrigger)
+            return ba || bb;
+        auto dynamic = [](const BodyRec* r) { return r && !r->builtKinematic; };
+        return dynamic(ba) || dynamic(bb);
+    }
+
+    template <class F>
+    static bool AnyCollider(const ObjectInfo& info, F&& f) {
+        if (info.kind == ObjectInfo::Kind::Body) {
+            for (ColliderRec* c : info.body->children)
+                if (f(*c))
+                    return true;
+            return false;
+        }
+        return info.collider && f(*info.collider);
+    }
+
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+        auto* i0 = static_cast<const ObjectInfo*>(o0->getUserPointer());
+        auto* i1 = static_cast<const ObjectInfo*>(o1->getUserPointer());
+        if (!i0 || !i1)
+            return false;
+        if (i0->body && i0->body == i1->body)
+            return false;
+        return AnyCollider(*i0, [&](const ColliderRec& a) {
+            return AnyCollider(*i1, [&](const ColliderRec& b) { return PairAllowed(a, b); });
+        });
+    }
+
+    // ---- registration -------------------------------------------------------
+
+    ColliderRec* Find(const Collider* c) const {
+        auto it = colliderIndex.find(c);
+        return it == colliderIndex.end() ? nullptr : it->second;
+    }
+    BodyRec* Find(const Rigidbody* b) const {
+        auto it = bodyIndex.find(b);
+        return it == bodyIndex.end() ? nullptr : it->second;
+    }
+
+    BodyRec* RegisterBody(Rigidbody* rb) {
+        if (BodyRec* existing = Find(rb))
+            return existing;
+        auto rec = std::make_unique<BodyRec>();
+        rec->ref = rb;
+        rec->raw = rb;
+        rec->serial = nextSerial++;
+        rec->info.kind = ObjectInfo::Kind::Body;
+        rec->info.body = rec.get();
+        BodyRec* raw = rec.get();
+        bodies.push_back(std::move(rec));
+        bodyIndex[rb] = raw;
+        structureDirty = true;
+        return raw;
+    }
+
+    void DropPairs(ColliderRec& rec) {
+        if (Collider* c = rec.ref.Get())
+            ++c->contactEpoch_;
+        for (auto it = pairs.begin(); it != pairs.end();) {
+            if (it->first.first == rec.serial || it->first.second == rec.serial)
+                it = pairs.erase(it);
+            else
+                ++it;
+        }
+    }
+
+    void RefreshLiveness() {
+        for (auto& rec : colliders) {
+            Collider* c = rec->ref.Get();
+            bool live = c && !c->IsDestroying() && c->isActiveAndEnabled();
+            if (rec->live && !live)
+                DropPairs(*rec);
+            rec->live = live;
+        }
+    }
+
+    // ---- building -----------------------------------------------------------
+
+    BodyRec* FindOwner(Collider* c) {
+        for (Transform* t = c->transform(); t; t = t->parent()) {
+            if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>()) {
+                if (rb->IsDestroying())
+                    continue;
+                return RegisterBody(rb);
+            }
+        }
+        return nullptr;
+    }
+
+    // The shape at the collider's current scale, and its world pose.
+    static std::unique_ptr<btCollisionShape> CreateShape(const Collider& c, btTransform& pose) {
+        const ColliderShape& s = c.shape();
+        const Transform& t = *c.transform();
+        ShapeGeometry g = ShapeGeometry::FromTransform(s, t);
+        pose = Pose(g.center, g.rotation);
+        switch (s.kind) {
+            case ColliderShape::Kind::Box: {
+                auto box = std::make_unique<btBoxShape>(ToBt(g.halfExtents));
+                // Bullet keeps the margin inside the box: thin boxes need a thinner one.
+                float smallest = std::min(g.halfExtents.x, std::min(g.halfExtents.y, g.halfExtents.z));
+                box->setMargin(std::min(0.04f, smallest));
+                return box;
+            }
+            case ColliderShape::Kind::Sphere:
+                return std::make_unique<btSphereShape>(g.radius);
+            case ColliderShape::Kind::Capsule: {
+                float segment = glm::length(g.p1 - g.p0);
+                if (segment < 1e-6f)
+                    return std::make_unique<btSphereShape>(g.radius);
+                switch (std::clamp(s.direction, 0, 2)) {
+                    case 0:
+                        return std::make_unique<btCapsuleShapeX>(g.radius, segment);
+                    case 2:
+                        return std::make_unique<btCapsuleShapeZ>(g.radius, segment);
+                    default:
+                        return std::make_unique<btCapsuleShape>(g.radius, segment);
+                }
+            }
+            case ColliderShape::Kind::Mesh: {
+                pose = Pose(t.position(), t.rotation());
+                return std::make_unique<btScaledBvhTriangleMeshShape>(s.mesh->bvh.get(),
+                                                                      ToBt(t.lossyScale()));
+            }
+        }
+        return nullptr;
+    }
+
+    static void ApplyMaterial(btCollisionObject& o, const Collider& c) {
+        o.setFriction(c.material().dynamicFriction);
+        o.setRestitution(c.material().bounciness);
+    }
+
+    static void MarkBuilt(ColliderRec& rec, const Collider& c, BodyRec* owner) {
+        rec.built = true;
+        rec.builtOwner = owner;
+        rec.builtVersion = c.shapeVersion_;
+        rec.builtLayer = c.gameObject()->layer();
+        rec.builtTrigger = c.isTrigger();
+        rec.builtScale = c.transform()->lossyScale();
+        rec.builtMesh = c.shape().mesh;
+        rec.stamp = c.transform()->changeStamp();
+    }
+
+    void TearDownStatic(ColliderRec& rec) {
+        if (!rec.built || rec.builtOwner)
+            return;
+        world.removeCollisionObject(rec.object.get());
+        rec.object.reset();
+        rec.shape.reset();
+        rec.builtMesh.reset();
+        rec.built = false;
+    }
+
+    void TearDownBody(BodyRec& b) {
+        if (!b.built)
+            return;
+        for (ColliderRec* s : b.satellites) {
+            world.removeCollisionObject(s->object.get());
+            s->object.reset();
+        }
+        if (b.body)
+            world.removeRigidBody(b.body.get());
+        b.body.reset();
+        b.compound.reset();
+        b.empty.reset();
+        for (ColliderRec* c : b.children) c->childIndex = -1;
+        for (auto* list : {&b.children, &b.satellites}) {
+            for (ColliderRec* c : *list) {
+                c->shape.reset();
+                c->builtMesh.reset();
+                c->built = false;
+                c->builtOwner = nullptr;
+            }
+            list->clear();
+        }
+        b.built = false;
+    }
+
+    void BuildStatic(ColliderRec& rec) {
+        Collider& c = *rec.ref.Get();
+        btTransform pose;
+        rec.shape = CreateShape(c, pose);
+        rec.object = std::make_unique<btCollisionObject>();
+        rec.object->setCollisionShape(rec.shape.get());
+        rec.object->setWorldTransform(pose);
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (c.isTrigger())
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        rec.object->setCollisionFlags(flags);
+        ApplyMaterial(*rec.object, c);
+        rec.info = {ObjectInfo::Kind::Static, &rec, nullptr};
+        rec.object->setUserPointer(&rec.info);
+        MarkBuilt(rec, c, nullptr);
+        world.addCollisionObject(rec.object.get());
+    }
+
+    void ApplyBodySettings(BodyRec& b, Rigidbody& rb) {
+        btRigidBody& body = *b.body;
+        btVector3 linear(1, 1, 1), angular(1, 1, 1);
+        const int f = rb.constraints_;
+        if (f & FreezePositionX)
+            linear.setX(0);
+        if (f & FreezePositionY)
+            linear.setY(0);
+        if (f & FreezePositionZ)
+            linear.setZ(0);
+        if (f & FreezeRotationX)
+            angular.setX(0);
+        if (f & FreezeRotationY)
+            angular.setY(0);
+        if (f & FreezeRotationZ)
+            angular.setZ(0);
+        if (rb.maxAngularVelocity_ <= 0)
+            angular.setZero();
+        body.setLinearFactor(linear);
+        body.setAngularFactor(angular);
+        if (!b.builtKinematic && rb.massDirty_) {
+            btVector3 inertia(0, 0, 0);
+            if (!b.children.empty())
+                b.compound->calculateLocalInertia(rb.mass_, inertia);
+            body.setMassProps(rb.mass_, inertia);
+            body.updateInertiaTensor();
+        }
+        rb.massDirty_ = false;
+        body.setGravity(rb.useGravity_ && !b.builtKinematic ? ToBt(owner->gravity) : btVector3(0, 0, 0));
+    }
+
+    void BuildBody(BodyRec& b) {
+        Rigidbody& rb = *b.ref.Get();
+        Transform& bt = *rb.transform();
+        const btTransform bodyPose = Pose(bt.position(), bt.rotation());
+        const btTransform toBody = bodyPose.inverse();
+        b.compound = std::make_unique<btCompoundShape>(true);
+        const Collider* first = nullptr;
+        for (auto& recPtr : colliders) {
+            ColliderRec& rec = *recPtr;
+            if (!rec.present || rec.owner != &b)
+                continue;
+            Collider& c = *rec.ref.Get();
+            btTransform pose;
+            rec.shape = CreateShape(c, pose);
+            rec.localToBody = toBody * pose;
+            if (c.isTrigger() || c.shape().kind == ColliderShape::Kind::Mesh) {
+                rec.object = std::make_unique<btCollisionObject>();
+                rec.object->setCollisionShape(rec.shape.get());
+                rec.object->setWorldTransform(pose);
+                int flags = btCollisionObject::CF_STATIC_OBJECT;
+                if (c.isTrigger())
+                    flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+                rec.object->setCollisionFlags(flags);
+                ApplyMaterial(*rec.object, c);
+                rec.info = {ObjectInfo::Kind::Satellite, &rec, &b};
+                rec.object->setUserPointer(&rec.info);
+                b.satellites.push_back(&rec);
+            } else {
+                rec.childIndex = b.compound->getNumChildShapes();
+                b.compound->addChildShape(rec.localToBody, rec.shape.get());
+                b.children.push_back(&rec);
+                if (!first)
+                    first = &c;
+            }
+            MarkBuilt(rec, c, &b);
+        }
+        b.builtKinematic = rb.isKinematic_;
+        btCollisionShape* shape = b.compound.get();
+        if (b.children.empty()) {
+            b.empty = std::make_unique<btEmptyShape>();
+            shape = b.empty.get();
+        }
+        const float mass = b.builtKinematic ? 0.0f : rb.mass_;
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0 && !b.children.empty())
+            b.compound->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform = bodyPose;
+        info.m_linearDamping = 0;  // drag is applied by us, the engine's way
+        info.m_angularDamping = 0;
+        info.m_linearSleepingThreshold = kLinearSleepSpeed;
+        info.m_angularSleepingThreshold = kAngularSleepSpeed;
+        info.m_friction = first ? first->material().dynamicFriction : PhysicMaterial{}.dynamicFriction;
+        info.m_restitution = first ? first->material().bounciness : 0.0f;
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        if (b.builtKinematic) {
+            // Mass 0 made it static; a kinematic body must stay in the moving set so that
+            // Bullet derives its velocity from its moves.
+            b.body->setCollisionFlags((b.body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                      btCollisionObject::CF_KINEMATIC_OBJECT);
+        }
+        b.body->setUserPointer(&b.info);
+        world.addRigidBody(b.body.get());
+        rb.massDirty_ = false;
+        ApplyBodySettings(b, rb);
+        if (!b.builtKinematic) {
+            b.body->setLinearVelocity(ToBt(rb.velocity_));
+            b.body->setAngularVelocity(ToBt(rb.angularVelocity_));
+        }
+        if (rb.sleepRequested_ && !b.builtKinematic) {
+            b.body->setActivationState(ISLAND_SLEEPING);
+            rb.sleepRequested_ = false;
+        }
+        for (ColliderRec* s : b.satellites) world.addCollisionObject(s->object.get());
+        b.stamp = bt.changeStamp();
+        b.built = true;
+    }
+
+    // Brings Bullet's objects in line with the components: who is live, which body each
+    // collider belongs to, triggers, layers, shapes and scales. Only what changed is rebuilt.
+    void SyncStructure() {
+        RefreshLiveness();
+        const bool resolveOwners = structureDirty;
+        structureDirty = false;
+        if (rebuildAll) {
+            rebuildAll = false;
+            for (auto& b : bodies) b->dirty = true;
+            for (auto& c : colliders) c->staticDirty = true;
+        }
+        for (auto& recPtr : colliders) {
+            ColliderRec& rec = *recPtr;
+            Collider* c = rec.ref.Get();
+            if (!c)
+                continue;
+            if (rec.live)
+                c->RefreshShape();
+            rec.present = rec.live && HasGeometry(c->shape());
+            const Transform* t = c->transform();
+            const uint64_t stamp = t->changeStamp();
+            if (!rec.present)
+                rec.owner = nullptr;
+            else if (resolveOwners || !rec.built || stamp != rec.stamp)
+                rec.owner = FindOwner(c);
+            bool changed = rec.present != rec.built;
+            if (!changed && rec.present) {
+                changed = rec.owner != rec.builtOwner || c->gameObject()->layer() != rec.builtLayer ||
+                          c->isTrigger() != rec.builtTrigger || c->shapeVersion_ != rec.builtVersion ||
+                          c->shape().mesh != rec.builtMesh ||
+                          (stamp != rec.stamp && ScaleChanged(t->lossyScale(), rec.builtScale));
+            }
+            if (!changed)
+                continue;
+            if (rec.built) {
+                if (rec.builtOwner)
+                    rec.builtOwner->dirty = true;
+                else
+                    rec.staticDirty = true;
+            }
+            if (rec.present) {
+                if (rec.owner)
+                    rec.owner->dirty = true;
+                else
+                    rec.staticDirty = true;
+            }
+        }
+        for (auto& b : bodies) {
+            Rigidbody* rb = b->ref.Get();
+            const bool live = rb && !rb->IsDestroying() && rb->gameObject()->activeInHierarchy();
+            if (live != b->built || (live && rb->isKinematic_ != b->builtKinematic))
+                b->dirty = true;
+        }
+        for (auto& b : bodies)
+            if (b->dirty)
+                TearDownBody(*b);
+        for (auto& c : colliders)
+            if (c->staticDirty)
+                TearDownStatic(*c);
+        for (auto& b : bodies) {
+            if (!b->dirty)
+                continue;
+            b->dirty = false;
+            Rigidbody* rb = b->ref.Get();
+            if (rb && !rb->IsDestroying() && rb->gameObject()->activeInHierarchy())
+                BuildBody(*b);
+        }
+        for (auto& c : colliders) {
+            if (!c->staticDirty)
+                continue;
+            c->staticDirty = false;
+            if (c->present && !c->owner && !c->built)
+                BuildStatic(*c);
+        }
+    }
+
+    // Moves Bullet's objects to their transforms. With `step`, also applies pending
+    // moves, velocities, forces and drag for the coming step of dt seconds.
+    void SyncPoses(bool step, float dt) {
+        for (auto& bPtr : bodies) {
+            BodyRec& b = *bPtr;
+            if (!b.built)
+                continue;
+            Rigidbody& rb = *b.ref.Get();
+            Transform& bt = *rb.transform();
+            btRigidBody& body = *b.body;
+            const uint64_t stamp = bt.changeStamp();
+            const btTransform transformPose = Pose(bt.position(), bt.rotation());
+            bool moved = false;
+            if (step && (rb.pendingPosition_ || rb.pendingRotation_)) {
+                btTransform target = body.getWorldTransform();
+                if (rb.pendingPosition_)
+                    target.setOrigin(ToBt(*rb.pendingPosition_));
+                if (rb.pendingRotation_)
+                    target.setRotation(ToBt(*rb.pendingRotation_));
+                // A kinematic move keeps the interpolation pose, so Bullet derives the
+                // velocity with which the body pushes others; everything else teleports.
+                body.setWorldTransform(target);
+                if (!(b.builtKinematic && rb.pendingIsMove_))
+                    body.setInterpolationWorldTransform(target);
+                rb.pendingPosition_.reset();
+                rb.pendingRotation_.reset();
+                b.writeBack = true;
+                moved = true;
+            } else if (stamp != b.stamp) {
+                body.setWorldTransform(transformPose);
+                if (!b.builtKinematic)
+                    body.setInterpolationWorldTransform(transformPose);
+                moved = true;
+            }
+            b.stamp = stamp;
+
+            // Colliders that moved relative to the body.
+            bool childMoved = false;
+            for (ColliderRec* rec : b.children) {
+                const Transform& ct = *rec->ref->transform();
+                if (ct.changeStamp() == rec->stamp)
+                    continue;
+                rec->stamp = ct.changeStamp();
+                btTransform pose;
+                ShapeGeometry g = ShapeGeometry::FromTransform(rec->ref->shape(), ct);
+                pose = Pose(g.center, g.rotation);
+                btTransform local = transformPose.inverse() * pose;
+                if (SamePose(local, rec->localToBody))
+                    continue;
+                rec->localToBody = local;
+                b.compound->updateChildTransform(rec->childIndex, local, false);
+                childMoved = true;
+            }
+            if (childMoved)
+                b.compound->recalculateLocalAabb();
+            for (ColliderRec* rec : b.satellites) {
+                const Transform& ct = *rec->ref->transform();
+                if (ct.changeStamp() != rec->stamp) {
+                    rec->stamp = ct.changeStamp();
+                    btTransform pose;
+                    if (rec->ref->shape().kind == ColliderShape::Kind::Mesh) {
+                        pose = Pose(ct.position(), ct.rotation());
+                    } else {
+                        ShapeGeometry g = ShapeGeometry::FromTransform(rec->ref->shape(), ct);
+                        pose = Pose(g.center, g.rotation);
+                    }
+                    rec->localToBody = transformPose.inverse() * pose;
+                }
+                rec->object->setWorldTransform(body.getWorldTransform() * rec->localToBody);
+                world.updateSingleAabb(rec->object.get());
+            }
+            if (moved || childMoved) {
+                body.activate(true);
+                world.updateSingleAabb(&body);
+            }
+            if (!step)
+                continue;
+
+            ApplyBodySettings(b, rb);
+            if (b.builtKinematic)
+                continue;
+            Vector3 v = rb.velocity_ + rb.pendingAcceleration_ * dt;
+            Vector3 w = rb.angularVelocity_ + rb.pendingAngularAcceleration_ * dt;
+            v *= 1.0f / (1.0f + dt * rb.drag_);
+            w *= 1.0f / (1.0f + dt * rb.angularDrag_);
+            float wLen = glm::length(w);
+            if (wLen > rb.maxAngularVelocity_)
+                w *= (wLen > 0 ? rb.maxAngularVelocity_ / wLen : 0.0f);
+            v *= FromBt(body.getLinearFactor());
+            w *= FromBt(body.getAngularFactor());
+            const bool forces = rb.pendingAcceleration_ != Vec3::zero || rb.pendingTorque_ != Vec3::zero ||
+                                rb.pendingTorqueImpulse_ != Vec3::zero ||
+                                rb.pendingAngularAcceleration_ != Vec3::zero;
+            rb.pendingAcceleration_ = Vec3::zero;
+            rb.pendingAngularAcceleration_ = Vec3::zero;
+            if (rb.wake_ || forces)
+                body.activate(true);
+            rb.wake_ = false;
+            body.setLinearVelocity(ToBt(v));
+            body.setAngularVelocity(ToBt(w));
+            b.velocityBeforeStep = v;
+            if (rb.pendingTorque_ != Vec3::zero)
+                body.applyTorque(ToBt(rb.pendingTorque_));
+            if (rb.pendingTorqueImpulse_ != Vec3::zero)
+                body.applyTorqueImpulse(ToBt(rb.pendingTorqueImpulse_));
+            rb.pendingTorque_ = Vec3::zero;
+            rb.pendingTorqueImpulse_ = Vec3::zero;
+            if (rb.sleepRequested_) {
+                body.setActivationState(ISLAND_SLEEPING);
+                body.setLinearVelocity(btVector3(0, 0, 0));
+                body.setAngularVelocity(btVector3(0, 0, 0));
+                rb.sleepRequested_ = false;
+            }
+        }
+        for (auto& recPtr : colliders) {
+            ColliderRec& rec = *recPtr;
+            if (!rec.built || rec.builtOwner)
+                continue;
+            const Transform& t = *rec.ref->transform();
+            if (t.changeStamp() == rec.stamp)
+                continue;
+            rec.stamp = t.changeStamp();
+            btTransform pose;
+            if (rec.ref->shape().kind == ColliderShape::Kind::Mesh) {
+                pose = Pose(t.position(), t.rotation());
+            } else {
+                ShapeGeometry g = ShapeGeometry::FromTransform(rec.ref->shape(), t);
+                pose = Pose(g.center, g.rotation);
+            }
+            rec.object->setWorldTransform(pose);
+            world.updateSingleAabb(rec.object.get());
+        }
+    }
+
+    void WriteBack() {
+        for (auto& bPtr : bodies) {
+            BodyRec& b = *bPtr;
+            if (!b.built)
+                continue;
+            Rigidbody& rb = *b.ref.Get();
+            Transform& bt = *rb.transform();
+            btRigidBody& body = *b.body;
+            if (!b.builtKinematic) {
+                rb.velocity_ = FromBt(body.getLinearVelocity());
+                rb.angularVelocity_ = FromBt(body.getAngularVelocity());
+            }
+            if (!b.builtKinematic ? (body.isActive() || b.writeBack) : b.writeBack) {
+                const btTransform& pose = body.getWorldTransform();
+                Vector3 p = FromBt(pose.getOrigin());
+                Quaternion q = glm::normalize(FromBt(pose.getRotation()));
+                if (p != bt.position() || q != bt.rotation()) {
+                    bt.SetPositionAndRotation(p, q);
+                    // Its colliders moved with it; their offsets did not change.
+                    for (ColliderRec* rec : b.children) rec->stamp = rec->ref->transform()->changeStamp();
+                    for (ColliderRec* rec : b.satellites) rec->stamp = rec->ref->transform()->changeStamp();
+                }
+                b.stamp = bt.changeStamp();
+            }
+            b.writeBack = false;
+            for (ColliderRec* rec : b.satellites) {
+                rec->object->setWorldTransform(body.getWorldTransform() * rec->localToBody);
+                world.updateSingleAabb(rec->object.get());
+            }
+            if (body.isActive())
+                world.updateSingleAabb(&body);
+        }
+    }
+
+    // ---- contacts -----------------------------------------------------------
+
+    static ColliderRec* Resolve(const ObjectInfo& info, int index) {
+        if (info.kind != ObjectInfo::Kind::Body)
+            return info.collider;
+        const auto& children = info.body->children;
+        if (index >= 0 && index < static_cast<int>(children.size()))
+            return children[index];
+        return children.size() == 1 ? children[0] : nullptr;
+    }
+
+    // Dynamic bodies: as they came into the step (the solver has stopped them since);
+    // kinematic ones: the velocity of this step's move.
+    static Vector3 VelocityOf(const ColliderRec& rec) {
+        const BodyRec* b = rec.builtOwner;
+        if (!b || !b->body)
+            return Vec3::zero;
+        return b->builtKinematic ? FromBt(b->body->getLinearVelocity()) : b->velocityBeforeStep;
+    }
+
+    struct Touch {
+        ColliderRec* a = nullptr;
+        ColliderRec* b = nullptr;
+        bool trigger = false;
+        std::vector<ContactPointData> points;
+    };
+
+    std::vector<ContactEvent> CollectEvents() {
+        std::map<std::pair<uint64_t, uint64_t>, Touch> touching;
+        const int manifolds = dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            auto* i0 = static_cast<const ObjectInfo*>(m->getBody0()->getUserPointer());
+            auto* i1 = static_cast<const ObjectInfo*>(m->getBody1()->getUserPointer());
+            if (!i0 || !i1)
+                continue;
+            for (int j = 0; j < m->getNumContacts(); ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                ColliderRec* c0 = Resolve(*i0, pt.m_index0);
+                ColliderRec* c1 = Resolve(*i1, pt.m_index1);
+                if (!c0 || !c1 || c0 == c1 || !c0->live || !c1->live)
+                    continue;
+                if (!PairAllowed(*c0, *c1))
+                    continue;
+                const bool trigger = c0->builtTrigger || c1->builtTrigger;
+                // Triggers need a real overlap; solids count as touching within the offset.
+                if (pt.getDistance() > (trigger ? 0.0f : owner->defaultContactOffset))
+                    continue;
+                const bool swap = c0->serial > c1->serial;
+                Touch& t = touching[swap ? std::make_pair(c1->serial, c0->serial)
+                                         : std::make_pair(c0->serial, c1->serial)];
+                t.a = swap ? c1 : c0;
+                t.b = swap ? c0 : c1;
+                t.trigger = trigger;
+                // Bullet's normal points from body 1 towards body 0.
+                Vector3 n = FromBt(pt.m_normalWorldOnB);
+                Vector3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+                t.points.push_back({point, swap ? -n : n, pt.getDistance()});
+            }
+        }
+
+        std::vector<ContactEvent> exits, enters, stays;
+        for (auto& [key, state] : pairs) {
+            auto it = touching.find(key);
+            if (it != touching.end() && it->second.trigger == state.trigger)
+                continue;
+            ContactEvent e;
+            e.type = ContactEvent::Type::Exit;
+            e.trigger = state.trigger;
+            e.a = state.a;
+            e.b = state.b;
+            e.epochA = state.epochA;
+            e.epochB = state.epochB;
+            ColliderRec* ra = e.a ? Find(e.a.Get()) : nullptr;
+            ColliderRec* rb = e.b ? Find(e.b.Get()) : nullptr;
+            if (ra)
+                e.velocityA = VelocityOf(*ra);
+            if (rb)
+                e.velocityB = VelocityOf(*rb);
+            exits.push_back(std::move(e));
+        }
+        std::map<std::pair<uint64_t, uint64_t>, PairState> next;
+        for (auto& [key, t] : touching) {
+            Collider* ca = t.a->ref.Get();
+            Collider* cb = t.b->ref.Get();
+            if (!ca || !cb)
+                continue;
+            auto it = pairs.find(key);
+            const bool known = it != pairs.end() && it->second.trigger == t.trigger;
+            PairState state{ca, cb, ca->contactEpoch_, cb->contactEpoch_, t.trigger};
+            ContactEvent e;
+            e.type = known ? ContactEvent::Type::Stay : ContactEvent::Type::Enter;
+            e.trigger = t.trigger;
+            e.a = ca;
+            e.b = cb;
+            e.epochA = state.epochA;
+            e.epochB = state.epochB;
+            e.points = std::move(t.points);
+            e.velocityA = VelocityOf(*t.a);
+            e.velocityB = VelocityOf(*t.b);
+            (known ? stays : enters).push_back(std::move(e));
+            next.emplace(key, state);
+        }
+        pairs = std::move(next);
+        std::vector<ContactEvent> all = std::move(exits);
+        for (auto* list : {&enters, &stays})
+            for (auto& e : *list) all.push_back(std::move(e));
+        return all;
+    }
+
+    static bool Usable(const Collider* c, uint32_t epoch) {
+        return c && c->contactEpoch_ == epoch && !c->IsDestroying() && !c->gameObject()->IsDestroying();
+    }
+
+    static bool StillValid(const ContactEvent& e) {
+        return Usable(e.a.Get(), e.epochA) && Usable(e.b.Get(), e.epochB);
+    }
+
+    // One side of an event: every component of the collider's object, and of its body's
+    // object when that is another one, over a snapshot taken now.
+    static void DeliverSide(const ContactEvent& e, bool sideA) {
+        Collider* self = sideA ? e.a.Get() : e.b.Get();
+        Collider* other = sideA ? e.b.Get() : e.a.Get();
+        std::vector<Ref<Component>> receivers;
+        for (Component* comp : self->gameObject()->components()) receivers.emplace_back(comp);
+        if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject())
+            for (Component* comp : rb->gameObject()->components()) receivers.emplace_back(comp);
+
+        Collision collision;
+        if (!e.trigger) {
+            std::vector<ContactPoint> contacts;
+            contacts.reserve(e.points.size());
+            for (const ContactPointData& p : e.points)
+                contacts.emplace_back(p.point, sideA ? p.normalTowardsFirst : -p.normalTowardsFirst,
+                                      p.separation, self, other);
+            Vector3 rel = sideA ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
+            collision = Collision(other, rel, std::move(contacts));
+        }
+        for (const Ref<Component>& ref : receivers) {
+            if (!StillValid(e))
+                return;
+            Component* comp = ref.Get();
+            if (!comp || comp->IsDestroying())
+                continue;
+            Collider* otherNow = sideA ? e.b.Get() : e.a.Get();
+            CallSafely([&] {
+                switch (e.type) {
+                    case ContactEvent::Type::Enter:
+                        if (e.trigger)
+                            comp->OnTriggerEnter(otherNow);
+                        else
+                            comp->OnCollisionEnter(collision);
+                        break;
+                    case ContactEvent::Type::Stay:
+                        if (e.trigger)
+                            comp->OnTriggerStay(otherNow);
+                        else
+                            comp->OnCollisionStay(collision);
+                        break;
+                    case ContactEvent::Type::Exit:
+                        if (e.trigger)
+                            comp->OnTriggerExit(otherNow);
+                        else
+                            comp->OnCollisionExit(collision);
+                        break;
+                }
+            });
+        }
+    }
+
+    void Dispatch(const std::vector<ContactEvent>& events) {
+        for (const ContactEvent& e : events) {
+            if (!StillValid(e))
+                continue;
+            DeliverSide(e, true);
+            if (!StillValid(e))
+                continue;
+            DeliverSide(e, false);
+        }
+    }
+
+    // ---- queries ------------------------------------------------------------
+
+    struct ObjectCollector : btBroadphaseRayCallback {
+        std::vector<const btCollisionObject*> objects;
+        ObjectCollector() = default;
+        ObjectCollector(const btVector3& from, const btVector3& to) {
+            btVector3 dir = (to - from).normalized();
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(1e30) : btScalar(1) / dir[i];
+                m_signs[i] = m_rayDirectionInverse[i] < 0;
+            }
+            m_lambda_max = dir.dot(to - from);
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    };
+
+    // Built, live colliders of the collected objects, in registration order.
+    static std::vector<ColliderRec*> Expand(const std::vector<const btCollisionObject*>& objects) {
+        std::vector<ColliderRec*> out;
+        for (const btCollisionObject* o : objects) {
+            auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+            if (!info)
+                continue;
+            if (info->kind == ObjectInfo::Kind::Body)
+                out.insert(out.end(), info->body->children.begin(), info->body->children.end());
+            else
+                out.push_back(info->collider);
+        }
+        std::sort(out.begin(), out.end(),
+                  [](const ColliderRec* a, const ColliderRec* b) { return a->serial < b->serial; });
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    }
+
+    bool Accepts(const ColliderRec& rec, int layerMask, bool hitTriggers) const {
+        if (!rec.built || !rec.live)
+            return false;
+        const Collider* c = rec.ref.Get();
+        if (!c)
+            return false;
+        if (c->isTrigger() && !hitTriggers)
+            return false;
+        const int layer = c->gameObject()->layer();
+        return layer >= 0 && layer < 32 && (static_cast<uint32_t>(layerMask) >> layer & 1u);
+    }
+
+    bool HitTriggers(QueryTriggerInteraction q) const {
+        return q == QueryTriggerInteraction::UseGlobal ? owner->queriesHitTriggers
+                                                       : q == QueryTriggerInteraction::Collide;
+    }
+
+    std::vector<RaycastHit> RayHits(const Ray& ray, float maxDistance, int layerMask,
+                                    QueryTriggerInteraction q, bool closestOnly) {
+        std::vector<RaycastHit> hits;
+        if (std::isnan(maxDistance) || maxDistance < 0)
+            return hits;
+        if (maxDistance > kInfiniteRayLength)
+            maxDistance = kInfiniteRayLength;
+        const Vector3 dir = Vec3::Normalized(ray.direction);
+        const Vector3 origin = ray.origin;
+        if (dir == Vec3::zero || !std::isfinite(origin.x + origin.y + origin.z) ||
+            !std::isfinite(dir.x + dir.y + dir.z))
+            return hits;
+        SyncStructure();
+        SyncPoses(false, 0);
+        const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+        ObjectCollector collect(from, to);
+        broadphase.rayTest(from, to, collect);
+        const bool triggers = HitTriggers(q);
+        std::vector<std::pair<uint64_t, RaycastHit>> found;
+        for (ColliderRec* rec : Expand(collect.objects)) {
+            if (!Accepts(*rec, layerMask, triggers))
+                continue;
+            Collider* c = rec->ref.Get();
+            ShapeGeometry::RayHit h;
+            if (!ShapeGeometry::FromTransform(c->shape(), *c->transform())
+                     .Raycast(origin, dir, maxDistance, owner->queriesHitBackfaces, h))
+                continue;
+            RaycastHit hit;
+            hit.point = h.point;
+            hit.normal = h.normal;
+            hit.distance = h.distance;
+            hit.triangleIndex = h.triangle;
+            hit.barycentricCoordinate = h.barycentric;
+            hit.textureCoord = h.uv;
+            hit.SetCollider(c);
+            found.emplace_back(rec->serial, hit);
+        }
+        std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+            return a.second.distance < b.second.distance ||
+                   (a.second.distance == b.second.distance && a.first < b.first);
+        });
+        for (auto& f : found) {
+            hits.push_back(f.second);
+            if (closestOnly)
+                break;
+        }
+        return hits;
+    }
+
+    struct AabbCollector : btBroadphaseAabbCallback {
+        std::vector<const btCollisionObject*> objects;
+        bool process(const btBroadphaseProxy* proxy) override {
+            objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    };
+
+    std::vector<Collider*> Overlap(const Vector3& center, float radius, int layerMask,
+                                   QueryTriggerInteraction q, bool firstOnly) {
+        std::vector<Collider*> out;
+        if (!(radius >= 0) || !std::isfinite(center.x + center.y + center.z) || !std::isfinite(radius))
+            return out;
+        SyncStructure();
+        SyncPoses(false, 0);
+        AabbCollector collect;
+        broadphase.aabbTest(ToBt(center - Vector3(radius)), ToBt(center + Vector3(radius)), collect);
+        const bool triggers = HitTriggers(q);
+        for (ColliderRec* rec : Expand(collect.objects)) {
+            if (!Accepts(*rec, layerMask, triggers))
+                continue;
+            Collider* c = rec->ref.Get();
+            if (!ShapeGeometry::FromTransform(c->shape(), *c->transform()).OverlapsSphere(center, radius))
+                continue;
+            out.push_back(c);
+            if (firstOnly)
+                break;
+        }
+        return out;
+    }
+};
+
+// ---- PhysicsSystem ----------------------------------------------------------
+
+PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {
+    impl_->owner = this;
+    LayerMask::NameProjectLayers();
+}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+void PhysicsSystem::FixedStep(float fixedDt) {
+    if (!(fixedDt > 0) || !std::isfinite(fixedDt))
+        return;
+    Impl& w = *impl_;
+    w.SyncStructure();
+    w.SyncPoses(true, fixedDt);
+    w.world.stepSimulation(fixedDt, 0);
+    w.WriteBack();
+    w.Dispatch(w.CollectEvents());
+}
+
+void PhysicsSystem::OnActivationChanged(GameObject*) {
+    impl_->RefreshLiveness();
+    impl_->structureDirty = true;
+}
+
+void PhysicsSystem::OnComponentDestroyed(Component* component) {
+    if (auto* c = dynamic_cast<Collider*>(component))
+        Unregister(c);
+    else if (auto* b = dynamic_cast<Rigidbody*>(component))
+        Unregister(b);
+}
+
+void PhysicsSystem::Register(Collider* collider) {
+    Impl& w = *impl_;
+    if (!collider || w.Find(collider))
+        return;
+    auto rec = std::make_unique<ColliderRec>();
+    rec->ref = collider;
+    rec->raw = collider;
+    rec->serial = w.nextSerial++;
+    w.colliderIndex[collider] = rec.get();
+    w.colliders.push_back(std::move(rec));
+}
+
+void PhysicsSystem::Unregister(Collider* collider) {
+    Impl& w = *impl_;
+    ColliderRec* rec = w.Find(collider);
+    if (!rec)
+        return;
+    if (rec->built) {
+        if (rec->builtOwner) {
+            rec->builtOwner->dirty = true;
+            w.TearDownBody(*rec->builtOwner);
+        } else {
+            w.TearDownStatic(*rec);
+        }
+    }
+    w.DropPairs(*rec);
+    w.colliderIndex.erase(collider);
+    std::erase_if(w.colliders, [rec](const std::unique_ptr<ColliderRec>& r) { return r.get() == rec; });
+}
+
+void PhysicsSystem::Register(Rigidbody* body) {
+    if (body)
+        impl_->RegisterBody(body);
+}
+
+void PhysicsSystem::Unregister(Rigidbody* body) {
+    Impl& w = *impl_;
+    BodyRec* rec = w.Find(body);
+    if (!rec)
+        return;
+    w.TearDownBody(*rec);
+    for (auto& c : w.colliders)
+        if (c->owner == rec)
+            c->owner = nullptr;
+    w.bodyIndex.erase(body);
+    std::erase_if(w.bodies, [rec](const std::unique_ptr<BodyRec>& r) { return r.get() == rec; });
+    w.structureDirty = true;
+}
+
+void PhysicsSystem::LivenessChanged() {
+    impl_->RefreshLiveness();
+    impl_->structureDirty = true;
+}
+
+void PhysicsSystem::MarkStructureDirty() {
+    impl_->structureDirty = true;
+}
+
+bool PhysicsSystem::IsSleeping(const Rigidbody* body) const {
+    BodyRec* rec = impl_->Find(body);
+    if (!rec || !rec->built)
+        return body->sleepRequested_;
+    return body->sleepRequested_ || rec->body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsSystem::Sleep(Rigidbody* body) {
+    BodyRec* rec = impl_->Find(body);
+    if (!rec || !rec->built || rec->builtKinematic)
+        return;
+    rec->body->setActivationState(ISLAND_SLEEPING);
+    rec->body->setLinearVelocity(btVector3(0, 0, 0));
+    rec->body->setAngularVelocity(btVector3(0, 0, 0));
+    body->sleepRequested_ = false;
+}
+
+void PhysicsSystem::WakeUp(Rigidbody* body) {
+    BodyRec* rec = impl_->Find(body);
+    if (rec && rec->built)
+        rec->body->activate(true);
+}
+
+void PhysicsSystem::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
+        Debug::LogError("IgnoreLayerCollision: layer numbers must be between 0 and 31 (got " +
+                        std::to_string(layer1) + ", " + std::to_string(layer2) + ")");
+        return;
+    }
+    uint32_t* m = impl_->layerCollides;
+    if (ignore) {
+        m[layer1] &= ~(1u << layer2);
+        m[layer2] &= ~(1u << layer1);
+    } else {
+        m[layer1] |= 1u << layer2;
+        m[layer2] |= 1u << layer1;
+    }
+    // Bullet filters pairs when they appear: re-add everything so that existing ones
+    // are filtered again.
+    impl_->rebuildAll = true;
+}
+
+bool PhysicsSystem::GetIgnoreLayerCollision(int layer1, int layer2) const {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31)
+        return false;
+    return !impl_->LayersCollide(layer1, layer2);
+}
+
+void PhysicsSystem::SyncTransforms() {
+    impl_->SyncStructure();
+    impl_->SyncPoses(false, 0);
+}
+
+bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, int layerMask,
+                            QueryTriggerInteraction triggers, RaycastHit* hit) {
+    auto hits = impl_->RayHits(ray, maxDistance, layerMask, triggers, true);
+    if (hits.empty())
+        return false;
+    if (hit)
+        *hit = hits.front();
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                                  QueryTriggerInteraction triggers) {
+    return impl_->RayHits(ray, maxDistance, layerMask, triggers, false);
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                                    QueryTriggerInteraction triggers, bool firstOnly) {
+    return impl_->Overlap(center, radius, layerMask, triggers, firstOnly);
+}
+
+int PhysicsSystem::BulletObjectCount() const {
+    return impl_->world.getNumCollisionObjects();
+}
+
+int PhysicsSystem::PairCount() const {
+    return static_cast<int>(impl_->pairs.size());
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+namespace {
+std::vector<Renderer*>& allRenderers() {
+    static std::vector<Renderer*> all;
+    return all;
+}
+}  // namespace
+
+Renderer::Renderer() {
+    allRenderers().push_back(this);
+    RenderSystem::Ensure();
+}
+
+Renderer::~Renderer() {
+    auto& all = allRenderers();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+std::vector<Renderer*> Renderer::All() {
+    std::vector<Renderer*> out;
+    for (Renderer* c : allRenderers()) {
+        // DestroyImmediate frees the memory only at the end of the frame.
+        if (Object::Lookup(c->id()) != c || c->IsDestroying())
+            continue;
+        if (c->gameObject() && c->gameObject()->IsDestroying())
+            continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+void Renderer::SetSharedMaterial(MaterialPtr material) {
+    if (materials_.empty()) {
+        materials_.push_back(std::move(material));
+        ownInstance_.push_back(false);
+    } else {
+        materials_[0] = std::move(material);
+        ownInstance_[0] = false;
+    }
+}
+
+void Renderer::SetSharedMaterials(std::vector<MaterialPtr> materials) {
+    materials_ = std::move(materials);
+    ownInstance_.assign(materials_.size(), false);
+}
+
+MaterialPtr Renderer::material() {
+    if (materials_.empty() || !materials_[0])
+        return nullptr;
+    if (!ownInstance_[0]) {
+        auto copy = std::make_shared<Material>(*materials_[0]);
+        copy->SetName(materials_[0]->name() + " (Instance)");
+        materials_[0] = std::move(copy);
+        ownInstance_[0] = true;
+    }
+    return materials_[0];
+}
+
+void Renderer::SetMaterial(MaterialPtr material) {
+    SetSharedMaterial(std::move(material));
+    ownInstance_[0] = materials_[0] != nullptr;
+}
+
+std::vector<MaterialPtr> Renderer::materials() {
+    for (size_t i = 0; i < materials_.size(); ++i) {
+        if (!materials_[i] || ownInstance_[i])
+            continue;
+        auto copy = std::make_shared<Material>(*materials_[i]);
+        copy->SetName(materials_[i]->name() + " (Instance)");
+        materials_[i] = std::move(copy);
+        ownInstance_[i] = true;
+    }
+    return materials_;
+}
+
+void Renderer::SetMaterials(std::vector<MaterialPtr> materials) {
+    materials_ = std::move(materials);
+    ownInstance_.resize(materials_.size());
+    for (size_t i = 0; i < materials_.size(); ++i) ownInstance_[i] = materials_[i] != nullptr;
+}
+
+Bounds Renderer::bounds() const {
+    Transform* t = transform();
+    return Bounds(t ? t->position() : Vector3(0), Vector3(0));
+}
+
+}  // namespace engine

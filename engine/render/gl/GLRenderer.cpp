@@ -1,0 +1,498 @@
+#include "engine/render/gl/GLRenderer.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/GLTextureCache.h"
+#include "engine/ui/UIDrawList.h"
+
+namespace engine {
+namespace {
+
+const char* kVertexShader = R"(#version 330 core
+in vec3 aPosition;
+in vec4 aColor;
+in vec2 aUV;
+in vec3 aNormal;
+uniform mat4 uMVP;
+uniform mat3 uNormalMatrix;
+uniform vec4 uMainST;
+out vec4 vColor;
+out vec2 vUV;
+out vec3 vNormal;
+void main() {
+    gl_Position = uMVP * vec4(aPosition, 1.0);
+    vColor = aColor;
+    vUV = aUV * uMainST.xy + uMainST.zw;
+    vNormal = uNormalMatrix * aNormal;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUV;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform int uUseTexture;
+uniform int uUseVertexColor;
+uniform int uLit;
+uniform float uCutoff;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec4 c = uColor;
+    if (uUseTexture != 0) c *= texture(uMainTex, vUV);
+    if (uUseVertexColor != 0) c *= vColor;
+    if (c.a < uCutoff) discard;
+    if (uLit != 0) {
+        float len = length(vNormal);
+        float d = len > 1e-6 ? max(dot(vNormal / len, -uLightDir), 0.0) : 1.0;
+        c.rgb *= clamp(uAmbient + uLightColor * d, 0.0, 1.0);
+    }
+    fragColor = c;
+}
+)";
+
+enum class ItemKind { Mesh, Line, Particles };
+
+bool IsTransparent(const Material* m) {
+    const Shader* s = m->shader() ? m->shader() : Shader::Fallback();
+    bool blends = s && (s->blend == BlendMode::AlphaBlend || s->blend == BlendMode::Additive);
+    return blends || m->renderQueue() > 2500;
+}
+
+}  // namespace
+
+struct GLRenderer::DrawItem {
+    ItemKind kind = ItemKind::Mesh;
+    Renderer* renderer = nullptr;
+    const Material* material = nullptr;
+    int subMesh = 0;
+    int queue = 0;
+    bool transparent = false;
+    float distance = 0;  // view-space depth of the bounds centre
+    size_t order = 0;
+};
+
+std::unique_ptr<GLRenderer> GLRenderer::Create(std::string* error) {
+    std::unique_ptr<GLRenderer> r(new GLRenderer());
+    r->program_ = GLProgram::Build(kVertexShader, kFragmentShader, error);
+    if (!r->program_)
+        return nullptr;
+    // The default light of a new scene: from above, slightly from the front left.
+    r->light.direction = Quat::Euler(50, -30, 0) * Vec3::forward;
+    return r;
+}
+
+GLRenderer::~GLRenderer() {
+    GLTextureCache::ReleaseDefaults();
+}
+
+void GLRenderer::BeginFrame(int width, int height) {
+    uiLists_.clear();
+    uiFetched_ = false;
+    target_.Resize(width, height);
+    target_.Bind();
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, target_.width(), target_.height());
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GLRenderer::SetUIDrawLists(std::function<std::vector<UICanvasDrawList>()> provider) {
+    uiProvider_ = std::move(provider);
+}
+
+void GLRenderer::FetchUI() {
+    if (uiFetched_)
+        return;
+    uiFetched_ = true;
+    uiLists_.clear();
+    if (uiProvider_)
+        uiLists_ = uiProvider_();
+}
+
+void GLRenderer::EndFrame() {
+    FetchUI();
+    target_.Bind();
+    for (const UICanvasDrawList& list : uiLists_)
+        if (!list.camera.id())
+            DrawUI(list, nullptr);
+    uiLists_.clear();
+    uiFetched_ = false;
+}
+
+void GLRenderer::DrawUI(const UICanvasDrawList& list, const Rect* clip) {
+    if (list.items.empty())
+        return;
+    const float w = static_cast<float>(target_.width()), h = static_cast<float>(target_.height());
+    glViewport(0, 0, target_.width(), target_.height());
+    if (clip) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(Mathf::SaturatingToInt(std::floor(clip->x + 0.5f)),
+                  Mathf::SaturatingToInt(std::floor(clip->y + 0.5f)),
+                  Mathf::SaturatingToInt(std::floor(clip->width + 0.5f)),
+                  Mathf::SaturatingToInt(std::floor(clip->height + 0.5f)));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    program_->Use();
+    // Screen pixels, origin bottom left, to clip space.
+    Matrix4x4 toClip(1.0f);
+    toClip[0][0] = 2.0f / w;
+    toClip[1][1] = 2.0f / h;
+    toClip[3][0] = -1.0f;
+    toClip[3][1] = -1.0f;
+    const glm::mat3 identity(1.0f);
+    glUniformMatrix4fv(program_->Uniform("uMVP"), 1, GL_FALSE, glm::value_ptr(toClip));
+    glUniformMatrix3fv(program_->Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(identity));
+    glUniform4f(program_->Uniform("uColor"), 1, 1, 1, 1);
+    glUniform4f(program_->Uniform("uMainST"), 1, 1, 0, 0);
+    glUniform1i(program_->Uniform("uUseTexture"), 1);
+    glUniform1i(program_->Uniform("uUseVertexColor"), 1);
+    glUniform1i(program_->Uniform("uLit"), 0);
+    glUniform1f(program_->Uniform("uCutoff"), -1);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    // Items change texture often; draw each on its own, in the list's order.
+    for (const UIDrawItem& item : list.items) {
+        GLTextureCache::Bind(item.texture.get());
+        scratch_.clear();
+        GLVertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            const Vector2 p = item.screen[static_cast<size_t>(i)];
+            const Vector2 t = item.uv[static_cast<size_t>(i)];
+            v[i] = GLVertex{{p.x, p.y, 0},
+                            {item.color.r, item.color.g, item.color.b, item.color.a},
+                            {t.x, t.y},
+                            {0, 0, -1}};
+        }
+        // Corners are bottom-left, top-left, top-right, bottom-right.
+        scratch_.insert(scratch_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+        dynamic_.Draw(scratch_);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void GLRenderer::Present(int windowWidth, int windowHeight) {
+    target_.BlitToWindow(windowWidth, windowHeight);
+}
+
+std::vector<uint8_t> GLRenderer::ReadPixels() const {
+    std::vector<uint8_t> px = target_.ReadPixels();
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    return px;
+}
+
+bool GLRenderer::SaveScreenshot(const std::string& path, std::string* error) const {
+    return GLRenderTarget::WritePNG(path, target_.width(), target_.height(), ReadPixels(), error);
+}
+
+void GLRenderer::Collect(Camera& camera, std::vector<DrawItem>& items) {
+    const Matrix4x4 view = camera.worldToCameraMatrix();
+    size_t order = 0;
+    for (Renderer* r : Renderer::All()) {
+        ++order;
+        if (r->IsDestroying() || !r->enabled() || !r->gameObject() || !r->gameObject()->activeInHierarchy())
+            continue;
+        const int layer = r->gameObject()->layer();
+        if (layer < 0 || layer > 31 || (camera.cullingMask & (1 << layer)) == 0)
+            continue;
+        DrawItem base;
+        base.renderer = r;
+        base.order = order;
+        if (dynamic_cast<MeshRenderer*>(r)) {
+            base.kind = ItemKind::Mesh;
+        } else if (dynamic_cast<LineRenderer*>(r)) {
+            base.kind = ItemKind::Line;
+        } else if (dynamic_cast<ParticleSystemRenderer*>(r)) {
+            base.kind = ItemKind::Particles;
+        } else {
+            continue;
+        }
+        const auto& mats = r->sharedMaterials();
+        if (mats.empty())
+            continue;
+        int slots = 1;
+        if (base.kind == ItemKind::Mesh) {
+            MeshPtr mesh = static_cast<MeshRenderer*>(r)->mesh();
+            if (!mesh || mesh->vertexCount() == 0)
+                continue;
+            if (!camera.IsVisible(r->bounds()))
+                continue;
+            slots = std::max(1, mesh->subMeshCount());
+        }
+        const Vector3 centre = Mat4::MultiplyPoint3x4(view, r->bounds().center);
+        for (int s = 0; s < slots; ++s) {
+            const Material* m =
+                mats[static_cast<size_t>(std::min<int>(s, static_cast<int>(mats.size()) - 1))].get();
+            if (!m)
+                continue;
+            DrawItem item = base;
+            item.material = m;
+            item.subMesh = s;
+            item.queue = m->renderQueue();
+            item.transparent = IsTransparent(m);
+            item.distance = centre.z;
+            items.push_back(item);
+        }
+    }
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.transparent != b.transparent)
+            return !a.transparent;
+        if (a.queue != b.queue)
+            return a.queue < b.queue;
+        if (a.transparent) {
+            if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+                return a.renderer->sortingOrder < b.renderer->sortingOrder;
+            if (a.distance != b.distance)
+                return a.distance > b.distance;
+        }
+        return a.order < b.order;
+    });
+}
+
+void GLRenderer::DrawCamera(Camera& camera) {
+    Rect px = camera.pixelRect();
+    int x = Mathf::SaturatingToInt(std::floor(px.x + 0.5f));
+    int y = Mathf::SaturatingToInt(std::floor(px.y + 0.5f));
+    int w = Mathf::SaturatingToInt(std::floor(px.width + 0.5f));
+    int h = Mathf::SaturatingToInt(std::floor(px.height + 0.5f));
+    if (w <= 0 || h <= 0)
+        return;
+    target_.Bind();
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    GLbitfield clear = 0;
+    if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor) {
+        const Color& c = camera.backgroundColor;
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (camera.clearFlags != CameraClearFlags::Nothing)
+        clear |= GL_DEPTH_BUFFER_BIT;
+    glDepthMask(GL_TRUE);
+    if (clear)
+        glClear(clear);
+
+    std::vector<DrawItem> items;
+    Collect(camera, items);
+    const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+
+    program_->Use();
+    glUniform1i(program_->Uniform("uMainTex"), 0);
+    Vector3 ld = Vec3::Normalized(light.direction);
+    glUniform3f(program_->Uniform("uLightDir"), ld.x, ld.y, ld.z);
+    glUniform3f(program_->Uniform("uLightColor"), light.color.r, light.color.g, light.color.b);
+    glUniform3f(program_->Uniform("uAmbient"), light.ambient.r, light.ambient.g, light.ambient.b);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    for (const DrawItem& item : items) Draw(item, viewProjection, camera);
+
+    // Canvases seen through this camera go over its picture.
+    FetchUI();
+    for (const UICanvasDrawList& list : uiLists_)
+        if (list.camera.Get() == &camera)
+            DrawUI(list, &px);
+
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void GLRenderer::SetMaterialState(const Material* m, bool forceVertexColor, bool twoSided, bool mirrored) {
+    const Shader* s = m->shader() ? m->shader() : Shader::Fallback();
+    Color c = Color::white();
+    if (s->usesColor) {
+        // Particle shaders tint with twice "_TintColor" (grey, the default, leaves colours as they are).
+        if (s->FindProperty("_TintColor") && !s->FindProperty("_Color"))
+            c = m->GetColor("_TintColor") * 2.0f;
+        else
+            c = m->color();
+    }
+    glUniform4f(program_->Uniform("uColor"), c.r, c.g, c.b, c.a);
+    glUniform1i(program_->Uniform("uUseVertexColor"), (s->usesVertexColor || forceVertexColor) ? 1 : 0);
+    glUniform1i(program_->Uniform("uLit"), s->lit ? 1 : 0);
+    if (s->usesMainTexture) {
+        Vector2 scale = m->mainTextureScale();
+        Vector2 offset = m->mainTextureOffset();
+        glUniform4f(program_->Uniform("uMainST"), scale.x, scale.y, offset.x, offset.y);
+        glUniform1i(program_->Uniform("uUseTexture"), 1);
+        GLTextureCache::Bind(m->mainTexture().get());
+    } else {
+        glUniform4f(program_->Uniform("uMainST"), 1, 1, 0, 0);
+        glUniform1i(program_->Uniform("uUseTexture"), 0);
+    }
+    float cutoff = -1;
+    if (s->blend == BlendMode::Cutout)
+        cutoff = m->HasProperty("_Cutoff") ? m->GetFloat("_Cutoff") : 0.5f;
+    glUniform1f(program_->Uniform("uCutoff"), cutoff);
+    switch (s->blend) {
+        case BlendMode::AlphaBlend:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+        default:
+            glDisable(GL_BLEND);
+            break;
+    }
+    glDepthMask(s->zWrite ? GL_TRUE : GL_FALSE);
+    if (twoSided || s->cull == CullMode::Off) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(s->cull == CullMode::Front ? GL_FRONT : GL_BACK);
+        // Front faces are clockwise in the engine's left-handed frame; a mirroring
+        // transform turns them around.
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+    }
+}
+
+void GLRenderer::Draw(const DrawItem& item, const Matrix4x4& viewProjection, Camera& camera) {
+    switch (item.kind) {
+        case ItemKind::Mesh: {
+            auto* mr = static_cast<MeshRenderer*>(item.renderer);
+            MeshPtr mesh = mr->mesh();
+            if (!mesh)
+                return;
+            const Matrix4x4 model = mr->transform()->localToWorldMatrix();
+            const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+            SetMaterialState(item.material, false, false, mirrored);
+            const Matrix4x4 mvp = viewProjection * model;
+            const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+            glUniformMatrix4fv(program_->Uniform("uMVP"), 1, GL_FALSE, glm::value_ptr(mvp));
+            glUniformMatrix3fv(program_->Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
+            const auto& ranges = GLMeshCache::Bind(*mesh);
+            if (item.subMesh < static_cast<int>(ranges.size())) {
+                const GLDrawRange& r = ranges[static_cast<size_t>(item.subMesh)];
+                if (r.count > 0)
+                    glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                                   reinterpret_cast<const void*>(r.byteOffset));
+            }
+            return;
+        }
+        case ItemKind::Line:
+        case ItemKind::Particles: {
+            SetMaterialState(item.material, true, true, false);
+            const glm::mat3 identity(1.0f);
+            glUniformMatrix4fv(program_->Uniform("uMVP"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniformMatrix3fv(program_->Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(identity));
+            if (item.kind == ItemKind::Line)
+                DrawLine(*static_cast<LineRenderer*>(item.renderer), camera, item.material);
+            else
+                DrawParticles(*static_cast<ParticleSystemRenderer*>(item.renderer), camera, item.material);
+            return;
+        }
+    }
+}
+
+namespace {
+
+GLVertex MakeVertex(const Vector3& p, const Color& c, const Vector2& uv, const Vector3& n) {
+    return GLVertex{{p.x, p.y, p.z}, {c.r, c.g, c.b, c.a}, {uv.x, uv.y}, {n.x, n.y, n.z}};
+}
+
+}  // namespace
+
+void GLRenderer::DrawLine(LineRenderer& line, Camera& camera, const Material*) {
+    const std::vector<Vector3> pts = line.WorldPositions();
+    if (pts.size() < 2)
+        return;
+    const Vector3 camPos = camera.transform()->position();
+    const Vector3 camFwd = camera.transform()->forward();
+    std::vector<float> along(pts.size(), 0);
+    for (size_t i = 1; i < pts.size(); ++i) along[i] = along[i - 1] + Vec3::Distance(pts[i - 1], pts[i]);
+    const float total = along.back();
+    const size_t n = pts.size();
+    std::vector<Vector3> left(n), right(n);
+    std::vector<Color> colors(n);
+    std::vector<float> us(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(n - 1);
+        Vector3 dir = pts[std::min(i + 1, n - 1)] - pts[i > 0 ? i - 1 : 0];
+        Vector3 toEye = camera.orthographic ? camFwd : pts[i] - camPos;
+        Vector3 side = Vec3::Normalized(Vec3::Cross(dir, toEye));
+        const float width = Mathf::LerpUnclamped(line.startWidth, line.endWidth, t);
+        left[i] = pts[i] - side * (width * 0.5f);
+        right[i] = pts[i] + side * (width * 0.5f);
+        colors[i] = Color::Lerp(line.startColor, line.endColor, t);
+        us[i] =
+            (line.textureMode == LineTextureMode::Stretch ? (total > 0 ? along[i] / total : t) : along[i]) *
+            line.textureScale.x;
+    }
+    scratch_.clear();
+    const Vector3 nrm = -camFwd;
+    const float v1 = line.textureScale.y;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        GLVertex a = MakeVertex(left[i], colors[i], {us[i], 0}, nrm);
+        GLVertex b = MakeVertex(right[i], colors[i], {us[i], v1}, nrm);
+        GLVertex c = MakeVertex(left[i + 1], colors[i + 1], {us[i + 1], 0}, nrm);
+        GLVertex d = MakeVertex(right[i + 1], colors[i + 1], {us[i + 1], v1}, nrm);
+        scratch_.insert(scratch_.end(), {a, b, c, b, d, c});
+    }
+    dynamic_.Draw(scratch_);
+}
+
+void GLRenderer::DrawParticles(ParticleSystemRenderer& renderer, Camera& camera, const Material*) {
+    std::vector<Particle> particles;
+    renderer.CollectWorldParticles(particles);
+    if (particles.empty())
+        return;
+    const Vector3 camPos = camera.transform()->position();
+    const Vector3 camRight = camera.transform()->right();
+    const Vector3 camUp = camera.transform()->up();
+    const Vector3 camFwd = camera.transform()->forward();
+    // Far particles first, so that blended ones overlap correctly.
+    std::stable_sort(particles.begin(), particles.end(), [&](const Particle& a, const Particle& b) {
+        return Vec3::Dot(a.position - camPos, camFwd) > Vec3::Dot(b.position - camPos, camFwd);
+    });
+    scratch_.clear();
+    scratch_.reserve(particles.size() * 6);
+    for (const Particle& p : particles) {
+        const float half = p.size * 0.5f;
+        const float rad = p.rotation * Mathf::Deg2Rad;
+        const float cs = std::cos(rad), sn = std::sin(rad);
+        // Rotation about the view axis, counter-clockwise on screen for positive angles.
+        const Vector3 r = (camRight * cs + camUp * sn) * half;
+        const Vector3 u = (camUp * cs - camRight * sn) * half;
+        GLVertex bl = MakeVertex(p.position - r - u, p.color, {0, 0}, -camFwd);
+        GLVertex br = MakeVertex(p.position + r - u, p.color, {1, 0}, -camFwd);
+        GLVertex tr = MakeVertex(p.position + r + u, p.color, {1, 1}, -camFwd);
+        GLVertex tl = MakeVertex(p.position - r + u, p.color, {0, 1}, -camFwd);
+        scratch_.insert(scratch_.end(), {bl, tl, tr, bl, tr, br});
+    }
+    dynamic_.Draw(scratch_);
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// Draws the render model with OpenGL 3.3: each camera the render system hands to the
+// draw hook (clear, viewport, culling mask, projection), opaque renderers first, then
+// transparent ones back to front; lines as camera-facing strips, particles as
+// camera-facing quads. The frame goes into an off-screen target that the window shows
+// and that screenshots read back.
+//
+// Needs the GL context current for its whole life.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/render/gl/GLMeshCache.h"
+#include "engine/render/gl/GLProgram.h"
+#include "engine/render/gl/GLRenderTarget.h"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+class MeshRenderer;
+class LineRenderer;
+class ParticleSystemRenderer;
+class Material;
+struct UICanvasDrawList;
+
+class GLRenderer {
+public:
+    static std::unique_ptr<GLRenderer> Create(std::string* error);
+    ~GLRenderer();
+
+    // Sizes the target to the screen and clears it to black (what shows where no camera draws).
+    void BeginFrame(int width, int height);
+    // The render system's draw hook.
+    void DrawCamera(Camera& camera);
+    // Draws the user interface overlays (canvases without a camera) over the frame.
+    void EndFrame();
+    // The source of the UI draw lists (the UI module's UISystem::BuildDrawLists): asked
+    // once per frame when the first camera draws. Lists that name a camera go over that
+    // camera's picture, clipped to its rect; the others over everything at EndFrame.
+    void SetUIDrawLists(std::function<std::vector<UICanvasDrawList>()> provider);
+    // Shows the frame in the window's default framebuffer.
+    void Present(int windowWidth, int windowHeight);
+
+    // The last frame, RGBA with row 0 at the bottom, alpha forced opaque.
+    std::vector<uint8_t> ReadPixels() const;
+    int width() const { return target_.width(); }
+    int height() const { return target_.height(); }
+    bool SaveScreenshot(const std::string& path, std::string* error) const;
+
+    // The scene light: a direction (where the light travels, world space), its colour
+    // and the ambient term added to every lit surface.
+    struct Light {
+        Vector3 direction{0};
+        Color color{1, 1, 1, 1};
+        Color ambient{0.2f, 0.2f, 0.2f, 1};
+    };
+    Light light;
+
+private:
+    GLRenderer() = default;
+    struct DrawItem;
+    void Collect(Camera& camera, std::vector<DrawItem>& items);
+    void Draw(const DrawItem& item, const Matrix4x4& viewProjection, Camera& camera);
+    void SetMaterialState(const Material* material, bool forceVertexColor, bool twoSided, bool mirrored);
+    void DrawLine(LineRenderer& line, Camera& camera, const Material* material);
+    void DrawParticles(ParticleSystemRenderer& renderer, Camera& camera, const Material* material);
+    void FetchUI();
+    void DrawUI(const UICanvasDrawList& list, const Rect* clip);
+
+    std::unique_ptr<GLProgram> program_;
+    GLRenderTarget target_;
+    GLDynamicMesh dynamic_;
+    std::vector<GLVertex> scratch_;
+    std::function<std::vector<UICanvasDrawList>()> uiProvider_;
+    std::vector<UICanvasDrawList> uiLists_;
+    bool uiFetched_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+void Button::OnPointerClick(PointerEventData& data) {
+    if (data.button != PointerEventData::InputButton::Left)
+        return;
+    Press();
+}
+
+void Button::Press() {
+    if (!IsInteractable())
+        return;
+    onClick.Raise();
+}
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#include "engine/audio/AudioClip.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "tests/testing/WorldFixture.h"
+
+using namespace engine;
+
+namespace {
+
+void Put16(std::vector<uint8_t>& b, uint16_t v) {
+    b.push_back(v & 0xff);
+    b.push_back(v >> 8);
+}
+void Put32(std::vector<uint8_t>& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xff);
+}
+void PutTag(std::vector<uint8_t>& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(tag[i]));
+}
+
+// A PCM WAV file in memory.
+std::vector<uint8_t> MakeWav(int channels, int rate, int bits, const std::vector<int>& samples) {
+    const uint32_t bytesPer = bits / 8;
+    const uint32_t dataSize = static_cast<uint32_t>(samples.size()) * bytesPer;
+    std::vector<uint8_t> b;
+    PutTag(b, "RIFF");
+    Put32(b, 36 + dataSize);
+    PutTag(b, "WAVE");
+    PutTag(b, "fmt ");
+    Put32(b, 16);
+    Put16(b, 1);
+    Put16(b, static_cast<uint16_t>(channels));
+    Put32(b, static_cast<uint32_t>(rate));
+    Put32(b, static_cast<uint32_t>(rate) * channels * bytesPer);
+    Put16(b, static_cast<uint16_t>(channels * bytesPer));
+    Put16(b, static_cast<uint16_t>(bits));
+    PutTag(b, "data");
+    Put32(b, dataSize);
+    for (int s : samples) {
+        if (bits == 16) {
+            Put16(b, static_cast<uint16_t>(static_cast<int16_t>(s)));
+        } else {
+            b.push_back(static_cast<uint8_t>(s));
+        }
+    }
+    return b;
+}
+
+class AudioClipTest : public WorldTest {};
+
+TEST_F(AudioClipTest, DecodesA16BitMonoWav) {
+    const std::vector<int> pcm = {0, 16384, -16384, 32767, -32768, 8192};
+    auto bytes = MakeWav(1, 8000, 16, pcm);
+    AudioClipPtr clip = AudioClip::Decode("beep", bytes);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name(), "beep");
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_EQ(clip->frequency(), 8000);
+    EXPECT_EQ(clip->samples(), 6);
+    EXPECT_FLOAT_EQ(clip->length(), 6.0f / 8000.0f);
+    const auto& data = *clip->data();
+    ASSERT_EQ(data.size(), pcm.size());
+    for (size_t i = 0; i < pcm.size(); ++i) EXPECT_NEAR(data[i], pcm[i] / 32768.0f, 1e-6f) << i;
+}
+
+TEST_F(AudioClipTest, DecodesAn8BitStereoWav) {
+    auto bytes = MakeWav(2, 11025, 8, {128, 255, 0, 128});
+    AudioClipPtr clip = AudioClip::DecodeWAV("st", bytes.data(), bytes.size());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->samples(), 2);
+    const auto& d = *clip->data();
+    EXPECT_NEAR(d[0], 0.0f, 1e-6f);
+    EXPECT_NEAR(d[1], 127 / 128.0f, 1e-6f);
+    EXPECT_NEAR(d[2], -1.0f, 1e-6f);
+}
+
+struct BadData {
+    const char* name;
+    std::vector<uint8_t> bytes;
+};
+
+class AudioClipBadDataTest : public AudioClipTest, public testing::WithParamInterface<BadData> {};
+
+TEST_P(AudioClipBadDataTest, LogsAndGivesNull) {
+    const auto& bytes = GetParam().bytes;
+    EXPECT_EQ(AudioClip::Decode("bad", bytes.data(), bytes.size()), nullptr);
+    EXPECT_EQ(Debug::Count(LogType::Error), 1);
+}
+
+std::vector<uint8_t> Truncated() {
+    auto b = MakeWav(1, 8000, 16, {1, 2, 3, 4});
+    b.resize(20);
+    return b;
+}
+std::vector<uint8_t> FakeOgg() {
+    std::vector<uint8_t> b = {'O', 'g', 'g', 'S'};
+    for (int i = 0; i < 200; ++i) b.push_back(static_cast<uint8_t>(i * 37));
+    return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, AudioClipBadDataTest,
+                         testing::Values(BadData{"Empty", {}}, BadData{"Unknown", {'I', 'D', '3', 4, 0, 0}},
+                                         BadData{"TruncatedWav", Truncated()},
+                                         BadData{"CorruptOgg", FakeOgg()}),
+                         [](const testing::TestParamInfo<BadData>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(AudioClipTest, ToneIsAudibleAndRampsAtTheEnds) {
+    AudioClipPtr tone = AudioClip::Tone("a", 440, 0.5f, 0.8f, 22050);
+    ASSERT_NE(tone, nullptr);
+    EXPECT_EQ(tone->samples(), 11025);
+    EXPECT_FLOAT_EQ(tone->length(), 0.5f);
+    const auto& d = *tone->data();
+    EXPECT_EQ(d.front(), 0.0f);
+    EXPECT_EQ(d.back(), 0.0f);
+    float peak = 0;
+    for (float s : d) peak = std::max(peak, std::abs(s));
+    EXPECT_NEAR(peak, 0.8f, 0.01f);
+}
+
+TEST_F(AudioClipTest, ChordStaysWithinItsAmplitude) {
+    AudioClipPtr chord = AudioClip::Chord("c", {261.6f, 329.6f, 392.0f}, 0.25f, 0.9f);
+    float peak = 0;
+    for (float s : *chord->data()) peak = std::max(peak, std::abs(s));
+    EXPECT_LE(peak, 0.9f);
+    EXPECT_GT(peak, 0.3f);
+}
+
+TEST_F(AudioClipTest, NoiseIsRepeatableBySeed) {
+    auto a = AudioClip::Noise("n", 0.1f, 0.5f, 3);
+    auto b = AudioClip::Noise("n", 0.1f, 0.5f, 3);
+    auto c = AudioClip::Noise("n", 0.1f, 0.5f, 4);
+    EXPECT_EQ(*a->data(), *b->data());
+    EXPECT_NE(*a->data(), *c->data());
+}
+
+TEST_F(AudioClipTest, ConcatJoinsMatchingClips) {
+    auto a = AudioClip::Tone("a", 440, 0.1f);
+    auto b = AudioClip::Tone("b", 660, 0.2f);
+    auto odd = AudioClip::Tone("odd", 660, 0.2f, 0.5f, 44100);
+    auto song = AudioClip::Concat("song", {a, b, odd});
+    EXPECT_EQ(song->samples(), a->samples() + b->samples());
+    EXPECT_EQ(Debug::Count(LogType::Error), 1);
+}
+
+TEST_F(AudioClipTest, GetAndSetData) {
+    auto clip = AudioClip::Create("buf", 4, 2, 1000);
+    auto before = clip->data();
+    EXPECT_TRUE(clip->SetData({1, 2, 3, 4, 5, 6}, 1));
+    std::vector<float> out(8);
+    EXPECT_TRUE(clip->GetData(out, 0));
+    EXPECT_EQ(out, (std::vector<float>{0, 0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ((*before)[2], 0.0f) << "a block already handed out does not change";
+    EXPECT_FALSE(clip->SetData({1}, 5));
+}
+
+TEST_F(AudioClipTest, MissingFilesAndResources) {
+    EXPECT_EQ(AudioClip::Load("music/no_such_track"), nullptr);
+    EXPECT_EQ(Debug::Count(LogType::Error), 0);
+    EXPECT_EQ(AudioClip::LoadFile("/nonexistent/dir/x.wav"), nullptr);
+    EXPECT_EQ(Debug::Count(LogType::Error), 1);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "engine/io/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/FileIO.h"
+#include "tests/testing/WorldFixture.h"
+
+using engine::Debug;
+using engine::FileIO;
+using engine::LogType;
+using engine::PlayerPrefs;
+using engine::World;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debug::SetStderr(false);
+        Debug::ClearCapture();
+        dataHome_ = testing_support::MakeFreshDataHome();
+        world_ = std::make_unique<World>();
+    }
+    void TearDown() override {
+        world_.reset();
+        testing_support::RemoveTree(dataHome_);
+    }
+    // A new world stands for the next run of the program.
+    void Restart() {
+        world_.reset();
+        world_ = std::make_unique<World>();
+    }
+    std::string ReadFile() {
+        std::string text;
+        FileIO::ReadAll(PlayerPrefs::FilePath(), text);
+        return text;
+    }
+    void WriteFile(const std::string& text) {
+        fs::create_directories(fs::path(PlayerPrefs::FilePath()).parent_path());
+        std::ofstream(PlayerPrefs::FilePath(), std::ios::binary) << text;
+    }
+
+    std::string dataHome_;
+    std::unique_ptr<World> world_;
+};
+
+TEST_F(PlayerPrefsTest, SavedValuesSurviveARestartWithTheirKinds) {
+    PlayerPrefs::SetInt("soundenabled", 1);
+    PlayerPrefs::SetInt("negative", -2147483647 - 1);
+    PlayerPrefs::SetFloat("GamePlayingTime", 12.5f);
+    PlayerPrefs::SetFloat("whole", 3.0f);
+    PlayerPrefs::SetFloat("tenth", 0.1f);
+    PlayerPrefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    PlayerPrefs::SetFloat("inf", -std::numeric_limits<float>::infinity());
+    PlayerPrefs::SetString("settings", "{\"sfx\":true}\n\"quoted\" \xC3\xA9");
+    PlayerPrefs::SetString("empty", "");
+    ASSERT_TRUE(PlayerPrefs::Save());
+
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("soundenabled"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("negative"), -2147483647 - 1);
+    EXPECT_EQ(PlayerPrefs::GetFloat("GamePlayingTime"), 12.5f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("whole"), 3.0f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("tenth"), 0.1f);
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
+    EXPECT_EQ(PlayerPrefs::GetFloat("inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(PlayerPrefs::GetString("settings"), "{\"sfx\":true}\n\"quoted\" \xC3\xA9");
+    EXPECT_TRUE(PlayerPrefs::HasKey("empty"));
+    EXPECT_EQ(PlayerPrefs::GetString("empty", "default"), "");
+    // A float stays a float even when it is whole: reading it as an int gives the default.
+    EXPECT_EQ(PlayerPrefs::GetInt("whole", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetFloat("soundenabled", -1.0f), -1.0f);
+    EXPECT_EQ(PlayerPrefs::GetString("soundenabled", "none"), "none");
+    EXPECT_EQ(Debug::Count(LogType::Error), 0);
+}
+
+TEST_F(PlayerPrefsTest, UnsavedChangesAreGoneAfterARestart) {
+    PlayerPrefs::SetInt("kept", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::SetInt("kept", 2);
+    PlayerPrefs::SetString("lost", "x");
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("kept"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("lost"));
+}
+
+TEST_F(PlayerPrefsTest, DefaultsDeleteAndDeleteAll) {
+    EXPECT_EQ(PlayerPrefs::GetInt("missing", 7), 7);
+    EXPECT_EQ(PlayerPrefs::GetFloat("missing", 0.5f), 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("missing", "d"), "d");
+    EXPECT_FALSE(PlayerPrefs::HasKey("missing"));
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetString("a", "now a string");
+    EXPECT_EQ(PlayerPrefs::GetInt("a", 9), 9);
+    EXPECT_EQ(PlayerPrefs::GetString("a"), "now a string");
+    PlayerPrefs::SetInt("b", 2);
+    PlayerPrefs::DeleteKey("a");
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_TRUE(PlayerPrefs::HasKey("b"));
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Restart();
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+}
+
+TEST_F(PlayerPrefsTest, SaveCreatesTheFolderAndWritesReadableJson) {
+    // The data folder may not exist on a first run.
+    testing_support::RemoveTree(dataHome_);
+    PlayerPrefs::SetInt("GameLaunchCount", 3);
+    PlayerPrefs::SetString("CPDataLanguageKey", "de");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(ReadFile(), "{\n    \"CPDataLanguageKey\": \"de\",\n    \"GameLaunchCount\": 3\n}\n");
+    EXPECT_FALSE(fs::exists(PlayerPrefs::FilePath() + ".tmp"));
+}
+
+struct CorruptCase {
+    const char* label;
+    std::string text;
+};
+// Test names show the label, not the bytes of the case.
+void PrintTo(const CorruptCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class PlayerPrefsCorruptTest : public PlayerPrefsTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(PlayerPrefsCorruptTest, StartsEmptyWithAnErrorAndKeepsTheFileUntilSave) {
+    WriteFile(GetParam().text);
+    Restart();
+    EXPECT_FALSE(PlayerPrefs::HasKey("soundenabled"));
+    EXPECT_EQ(PlayerPrefs::GetInt("soundenabled", 5), 5);
+    EXPECT_EQ(Debug::Count(LogType::Error), 1);
+    EXPECT_TRUE(Debug::Contains("PlayerPrefs"));
+    // Reading and setting do not touch the file; only Save replaces it.
+    PlayerPrefs::SetInt("soundenabled", 0);
+    EXPECT_EQ(ReadFile(), GetParam().text);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("soundenabled", 5), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PlayerPrefsCorruptTest,
+                         ::testing::Values(CorruptCase{"Truncated", "{\"soundenabled\": 1, \"musi"},
+                                           CorruptCase{"Garbage", "\x01\x02\xff not json"},
+                                           CorruptCase{"Empty", ""}, CorruptCase{"NotAnObject", "[1, 2, 3]"},
+                                           CorruptCase{"DeepNesting", std::string(600, '[')}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(PlayerPrefsTest, UnreadableFileLogsAnErrorAndStartsEmpty) {
+    // A folder where the file should be cannot be read (nor replaced).
+    fs::create_directories(PlayerPrefs::FilePath());
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("x", 4), 4);
+    EXPECT_EQ(Debug::Count(LogType::Error), 1);
+    PlayerPrefs::SetInt("x", 1);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(Debug::Count(LogType::Error), 2);
+}
+
+TEST_F(PlayerPrefsTest, ValuesOfNoPreferenceKindAreSkippedOthersKept) {
+    WriteFile("{\"good\": 4, \"flag\": true, \"list\": [1], \"huge\": 99999999999, \"name\": \"bus\"}");
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("good"), 4);
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "bus");
+    EXPECT_FALSE(PlayerPrefs::HasKey("flag"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("list"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("huge"));
+    EXPECT_EQ(Debug::Count(LogType::Error), 3);
+}
+
+}  // namespace
