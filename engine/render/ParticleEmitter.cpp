@@ -7,13 +7,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/render/LiveInstances.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
 
 namespace {
-std::vector<ParticleEmitter*>& registry() {
-    static std::vector<ParticleEmitter*> all;
+LiveInstances<ParticleEmitter>& registry() {
+    static LiveInstances<ParticleEmitter> all;
     return all;
 }
 // No emitter of the game needs more; it keeps a runaway emission rate bounded.
@@ -21,27 +22,15 @@ constexpr size_t kMaxParticles = 16384;
 }  // namespace
 
 ParticleEmitter::ParticleEmitter() {
-    registry().push_back(this);
+    registry().Add(this);
     RenderSystem::Ensure();
 }
 
 ParticleEmitter::~ParticleEmitter() {
-    auto& all = registry();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    registry().Remove(this);
 }
 
-std::vector<ParticleEmitter*> ParticleEmitter::All() {
-    std::vector<ParticleEmitter*> out;
-    for (ParticleEmitter* c : registry()) {
-        // DestroyImmediate frees the memory only at the end of the frame.
-        if (Object::Lookup(c->id()) != c || c->IsDestroying())
-            continue;
-        if (c->gameObject() && c->gameObject()->IsDestroying())
-            continue;
-        out.push_back(c);
-    }
-    return out;
-}
+std::vector<ParticleEmitter*> ParticleEmitter::All() { return registry().Live(); }
 
 void ParticleEmitter::Emit() {
     float n = minEmission == maxEmission ? minEmission : Random::Range(minEmission, maxEmission);

@@ -7,14 +7,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/render/LiveInstances.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
 
 namespace {
 
-std::vector<ParticleSystem*>& registry() {
-    static std::vector<ParticleSystem*> all;
+LiveInstances<ParticleSystem>& registry() {
+    static LiveInstances<ParticleSystem> all;
     return all;
 }
 
@@ -30,27 +31,15 @@ float MinMaxFloat::Evaluate() const {
 }
 
 ParticleSystem::ParticleSystem() {
-    registry().push_back(this);
+    registry().Add(this);
     RenderSystem::Ensure();
 }
 
 ParticleSystem::~ParticleSystem() {
-    auto& all = registry();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    registry().Remove(this);
 }
 
-std::vector<ParticleSystem*> ParticleSystem::All() {
-    std::vector<ParticleSystem*> out;
-    for (ParticleSystem* c : registry()) {
-        // DestroyImmediate frees the memory only at the end of the frame.
-        if (Object::Lookup(c->id()) != c || c->IsDestroying())
-            continue;
-        if (c->gameObject() && c->gameObject()->IsDestroying())
-            continue;
-        out.push_back(c);
-    }
-    return out;
-}
+std::vector<ParticleSystem*> ParticleSystem::All() { return registry().Live(); }
 
 std::vector<ParticleSystem*> ParticleSystem::WithChildren(bool withChildren) {
     if (!withChildren || !gameObject())

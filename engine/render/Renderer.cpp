@@ -4,39 +4,28 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/LiveInstances.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
 
 namespace {
-std::vector<Renderer*>& allRenderers() {
-    static std::vector<Renderer*> all;
+LiveInstances<Renderer>& allRenderers() {
+    static LiveInstances<Renderer> all;
     return all;
 }
 }  // namespace
 
 Renderer::Renderer() {
-    allRenderers().push_back(this);
+    allRenderers().Add(this);
     RenderSystem::Ensure();
 }
 
 Renderer::~Renderer() {
-    auto& all = allRenderers();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    allRenderers().Remove(this);
 }
 
-std::vector<Renderer*> Renderer::All() {
-    std::vector<Renderer*> out;
-    for (Renderer* c : allRenderers()) {
-        // DestroyImmediate frees the memory only at the end of the frame.
-        if (Object::Lookup(c->id()) != c || c->IsDestroying())
-            continue;
-        if (c->gameObject() && c->gameObject()->IsDestroying())
-            continue;
-        out.push_back(c);
-    }
-    return out;
-}
+std::vector<Renderer*> Renderer::All() { return allRenderers().Live(); }
 
 void Renderer::SetSharedMaterial(MaterialPtr material) {
     if (materials_.empty()) {
