@@ -1,13 +1,24 @@
 #include "content/Build.h"
 
+#include "content/driving/DrivingScene.h"
+#include "content/flow/FlowScenes.h"
 #include "content/sandbox/DragMe.h"
 #include "content/sandbox/SandboxScene.h"
 #include "content/sandbox/Spin.h"
+#include "content/scenes/EmptyScene.h"
+#include "content/scenes/LoaderScene.h"
+#include "engine/animation/Animation.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputClasses.h"
+#include "engine/physics/RegisterPhysicsClasses.h"
 #include "engine/render/RenderClasses.h"
+#include "engine/sprite2d/Sprite2DClasses.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/UIClasses.h"
+#include "game/GameClasses.h"
+#include "toolkit/ToolkitClasses.h"
 
 namespace content {
 
@@ -15,10 +26,24 @@ void RegisterBuild() {
     engine::RegisterInputClasses();
     engine::RegisterRenderClasses();
     engine::RegisterAudioClasses();
+    engine::RegisterPhysicsClasses();
+    engine::RegisterAnimationClasses();
+    engine::RegisterTweenClasses();
+    engine::RegisterSprite2DClasses();
+    engine::RegisterUIClasses();
+    toolkit::RegisterToolkitClasses();
+    RegisterGameClasses();
     engine::ClassRegistry::Register<Spin, engine::Behaviour>("Spin");
     engine::ClassRegistry::Register<DragMe, engine::Behaviour>("DragMe");
 
+    // "SplashScreen" first: the game starts at the menu; the driving scene right after it
+    // (adding a name again keeps its index).
+    engine::SceneManager::AddToBuild(FlowScenes::kSplashName, &FlowScenes::BuildSplashScreen);
+    engine::SceneManager::AddToBuild(DrivingScene::kName, &DrivingScene::Build);
+    FlowScenes::AddToBuild();
     engine::SceneManager::AddToBuild(SandboxScene::kName, &SandboxScene::Build);
+    engine::SceneManager::AddToBuild(LoaderScene::kName, &FlowScenes::BuildLoader);
+    engine::SceneManager::AddToBuild(EmptyScene::kName, &EmptyScene::Build);
 }
 
 }  // namespace content

@@ -94,8 +94,8 @@ TEST_F(AppTest, BadScriptLineExitsTwoNamingTheLine) {
 TEST_F(AppTest, HeadlessRunReportsFramesScenesAndLog) {
     std::string report = Path("report.json");
     std::string log = Path("run.log");
-    int code = App::Main({"--headless", "--seconds", "0.5", "--dt", "0.05", "--report", report, "--log", log,
-                          "--track", "Box", "--track", "@Camera", "--track", "Nobody"});
+    int code = App::Main({"--headless", "--scene", "sandbox", "--seconds", "0.5", "--dt", "0.05", "--report",
+                          report, "--log", log, "--track", "Box", "--track", "@Camera", "--track", "Nobody"});
     EXPECT_EQ(code, 0);
     nlohmann::json j = ReadJson(report);
     EXPECT_EQ(j["frames"], 10);
@@ -124,8 +124,8 @@ TEST_F(AppTest, ScriptedDragMovesTheTrackedBox) {
                                    "waitlog \"dropped Box\" 1\n"
                                    "wait 0.1\n");
         std::string report = Path(std::string("drag_") + platform + ".json");
-        int code = App::Main({"--headless", "--platform", platform, "--script", script, "--report", report,
-                              "--track", "Box", "--track", "Red Box"});
+        int code = App::Main({"--headless", "--scene", "sandbox", "--platform", platform, "--script", script,
+                              "--report", report, "--track", "Box", "--track", "Red Box"});
         EXPECT_EQ(code, 0) << platform;
         nlohmann::json j = ReadJson(report);
         auto box = j["tracked"]["Box"]["position"];
@@ -142,7 +142,8 @@ TEST_F(AppTest, ScriptedDragMovesTheTrackedBox) {
 TEST_F(AppTest, ScriptQuitEndsTheRunAndWaitLogTimeOutIsAnError) {
     std::string script = Write("quit.txt", "waitlog never-logged 0.2\nquit\ntap 1 1\n");
     std::string report = Path("quit.json");
-    int code = App::Main({"--headless", "--script", script, "--seconds", "30", "--report", report});
+    int code = App::Main(
+        {"--headless", "--scene", "sandbox", "--script", script, "--seconds", "30", "--report", report});
     EXPECT_EQ(code, 0);
     nlohmann::json j = ReadJson(report);
     EXPECT_LT(j["seconds"].get<double>(), 1.0);

@@ -1,0 +1,39 @@
+#include "content/driving/DrivingScene.h"
+
+#include "content/controls/DrivingControls.h"
+#include "content/flow/FlowScenes.h"
+#include "content/road/RoadPatches.h"
+#include "content/vehicles/BusBuilder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "game/flow/DrivingGame.h"
+#include "game/vehicles/Bus.h"
+
+namespace content {
+
+void DrivingScene::Build() {
+    // The controller first; its GUI camera comes with the overlay below (all Awakes of
+    // the scene run after the builder, so the reference is in place by then).
+    engine::GameObject* controller = FlowScenes::BuildDrivingGame(nullptr);
+    auto* game = controller->GetComponent<DrivingGame>();
+
+    // The bus at the origin facing +Z; the first patch is laid under it on the first frame.
+    BusParts bus = BuildPlayerBus(kBusName);
+    DrivingCameras cameras = CreateDrivingCameras(bus.root->transform(), bus.car, bus.bus);
+    WireBusEffects(bus, cameras.rear, cameras.inside);
+
+    // The overlay: lever, buttons and its camera, then the back button under that camera.
+    OverlayControls controls = CreateOverlayControls(cameras);
+    if (game)
+        game->guiCamera = controls.guiCamera;
+    else
+        engine::Debug::LogError("DrivingScene: the controller has no DrivingGame");
+    FlowScenes::BuildDrivingGameBackButton(controls.guiCamera);
+
+    // Every patch parks itself when it starts; the controller lays the road.
+    CreateRoadPatches();
+}
+
+}  // namespace content

@@ -1,0 +1,179 @@
+#include "content/flow/FlowScenes.h"
+
+#include "content/scenes/LoaderScene.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "game/flow/BackButton.h"
+#include "game/flow/DrivingGame.h"
+#include "game/flow/DrivingGameBackButton.h"
+#include "game/flow/MinigameTestButton.h"
+#include "game/flow/TovikBusLoader.h"
+#include "toolkit/input/InputDetectorBehaviour.h"
+#include "toolkit/loader/LoaderSplash.h"
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::PrimitiveType;
+using engine::Vector3;
+
+constexpr int kUiLayer = 5;
+// The overlay controls of these scenes sit far from any scene camera's view.
+constexpr Vector3 kButtonsOrigin{0, -30000, 0};
+
+GameObject* MainCamera(const Color& background, const Vector3& position, const Vector3& lookAt) {
+    GameObject* o = GameObject::Create("Main Camera");
+    o->SetTag("MainCamera");
+    auto* camera = o->AddComponent<engine::Camera>();
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = background;
+    camera->cullingMask = ~(1 << kUiLayer);
+    o->transform()->SetPosition(position);
+    o->transform()->LookAt(lookAt);
+    o->AddComponent<engine::AudioListener>();
+    return o;
+}
+
+// An orthographic camera that draws only `layer`, over everything else.
+engine::Camera* OverlayCamera(const char* name, int layer, const Vector3& position) {
+    GameObject* o = GameObject::Create(name);
+    o->SetLayer(layer);
+    o->transform()->SetPosition(position + Vector3(0, 0, -10));
+    auto* camera = o->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 5;
+    camera->depth = 50;
+    camera->clearFlags = engine::CameraClearFlags::Depth;
+    camera->cullingMask = 1 << layer;
+    camera->nearClipPlane = 0.1f;
+    camera->farClipPlane = 50;
+    return camera;
+}
+
+// A flat box facing the overlay camera that the touch detector can hit.
+GameObject* Touchable(const char* name, const Color& color, int layer, engine::Transform* parent,
+                      const Vector3& localPosition, const Vector3& size) {
+    GameObject* o = engine::CreatePrimitive(PrimitiveType::Cube, color, name);
+    o->SetLayer(layer);
+    o->transform()->SetParent(parent, false);
+    o->transform()->SetLocalPosition(localPosition);
+    o->transform()->SetLocalScale(size);
+    o->AddComponent<engine::BoxCollider>();
+    o->AddComponent<InputDetectorBehaviour>();
+    return o;
+}
+
+void NearEmptyMinigame(const char* name, const Color& ground, const Color& prop) {
+    MainCamera(Color(0.55f, 0.75f, 0.95f), {0, 3, -7}, {0, 0.5f, 0});
+    GameObject* floor = engine::CreatePrimitive(PrimitiveType::Plane, ground, std::string(name) + " floor");
+    floor->transform()->SetLocalScale({1, 1, 1});
+    GameObject* box = engine::CreatePrimitive(PrimitiveType::Cube, prop, std::string(name) + " station");
+    box->transform()->SetPosition({0, 0.75f, 1});
+    box->transform()->SetLocalScale({3, 1.5f, 1.5f});
+}
+
+}  // namespace
+
+void FlowScenes::AddToBuild() {
+    engine::SceneManager::AddToBuild(kSplashName, &FlowScenes::BuildSplashScreen);
+    engine::SceneManager::AddToBuild(kBackButtonName, &FlowScenes::BuildBackButton);
+    engine::SceneManager::AddToBuild(kWashingName, &FlowScenes::BuildWashing);
+    engine::SceneManager::AddToBuild(kGasName, &FlowScenes::BuildGas);
+    engine::SceneManager::AddToBuild(kPaintingName, &FlowScenes::BuildPainting);
+}
+
+void FlowScenes::BuildSplashScreen() {
+    MainCamera(Color(0.95f, 0.8f, 0.3f), {0, 3, -7}, {0, 0.5f, 0});
+    GameObject* ground = engine::CreatePrimitive(PrimitiveType::Plane, Color(0.4f, 0.7f, 0.35f), "Ground");
+    ground->transform()->SetPosition({0, 0, 0});
+
+    GameObject* controls = GameObject::Create("Menu");
+    controls->SetLayer(kUiLayer);
+    controls->transform()->SetPosition(kButtonsOrigin);
+    OverlayCamera("MenuCamera", kUiLayer, kButtonsOrigin);
+    // The play button leads into the driving scene as the minigames' back button does.
+    GameObject* play = Touchable("PlayButton", Color(0.2f, 0.75f, 0.25f), kUiLayer, controls->transform(),
+                                 {0, 0.5f, 0}, {3, 1.6f, 0.2f});
+    play->AddComponent<BackButton>();
+    const MinigameType games[] = {MinigameType::Washing4, MinigameType::Gas5, MinigameType::Painting6};
+    const Color colors[] = {Color(0.2f, 0.5f, 0.95f), Color(0.9f, 0.5f, 0.1f), Color(0.85f, 0.25f, 0.7f)};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* b =
+            Touchable(("MinigameButton" + MinigameTypeName(games[i])).c_str(), colors[i], kUiLayer,
+                      controls->transform(), {-2.5f + 2.5f * static_cast<float>(i), -2.5f, 0}, {2, 1, 0.2f});
+        b->AddComponent<MinigameTestButton>()->minigame = games[i];
+    }
+}
+
+void FlowScenes::BuildBackButton() {
+    GameObject* root = GameObject::Create("BackButtonOverlay");
+    root->SetLayer(kUiLayer);
+    root->transform()->SetPosition(kButtonsOrigin);
+    OverlayCamera("BackButtonCamera", kUiLayer, kButtonsOrigin);
+    GameObject* button = Touchable("BackButton", Color(0.9f, 0.2f, 0.15f), kUiLayer, root->transform(),
+                                   {-6.2f, 4, 0}, {1.2f, 1.2f, 0.2f});
+    button->AddComponent<BackButton>();
+}
+
+void FlowScenes::BuildWashing() {
+    NearEmptyMinigame("Washing", Color(0.6f, 0.8f, 0.95f), Color(0.2f, 0.5f, 0.95f));
+}
+
+void FlowScenes::BuildGas() {
+    NearEmptyMinigame("Gas", Color(0.7f, 0.7f, 0.7f), Color(0.9f, 0.5f, 0.1f));
+}
+
+void FlowScenes::BuildPainting() {
+    NearEmptyMinigame("Painting", Color(0.95f, 0.9f, 0.8f), Color(0.85f, 0.25f, 0.7f));
+}
+
+void FlowScenes::BuildLoader() {
+    LoaderScene::Build();
+    AddLoaderComponent();
+}
+
+void FlowScenes::AddLoaderComponent() {
+    // The newest overlay object that has no loader component yet: the one just built.
+    auto objects = engine::World::Current().AllGameObjects();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        GameObject* o = *it;
+        if (o->name() == LoaderScene::kName && o->GetComponent<LoaderSplash>() &&
+            !o->GetComponent<TovikBusLoader>()) {
+            o->AddComponent<TovikBusLoader>();
+            return;
+        }
+    }
+    engine::Debug::LogError("FlowScenes: no overlay object \"loader\" with a LoaderSplash");
+}
+
+GameObject* FlowScenes::BuildDrivingGame(engine::Camera* guiCamera) {
+    GameObject* o = GameObject::Create("DrivingGame");
+    auto* game = o->AddComponent<DrivingGame>();
+    game->guiCamera = guiCamera;
+    return o;
+}
+
+GameObject* FlowScenes::BuildDrivingGameBackButton(engine::Camera* guiCamera) {
+    const int layer = engine::LayerMask::NameToLayer("DrivingTouchables");
+    engine::Transform* parent = guiCamera ? guiCamera->transform() : nullptr;
+    // In front of the GUI camera, top left.
+    GameObject* o = Touchable("DrivingGameBackButton", Color(0.9f, 0.2f, 0.15f), layer >= 0 ? layer : 0,
+                              parent, {-6.2f, 4, 5}, {1.2f, 1.2f, 0.2f});
+    auto* button = o->AddComponent<DrivingGameBackButton>();
+    button->graphic = o->GetComponent<engine::MeshRenderer>();
+    return o;
+}
+
+}  // namespace content

@@ -1,0 +1,3 @@
+#include "content/scenes/EmptyScene.h"
+
+// The scene has no content; the file keeps one builder per scene, as the others.

@@ -1,0 +1,5 @@
+#include "game/controls/GearShifter.h"
+
+void GearShifter::Awake() {
+    instance = this;
+}

@@ -1,0 +1,119 @@
+#include "game/flow/DrivingGame.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "game/flow/MusicSupplier.h"
+#include "game/flow/TovikBusLoader.h"
+#include "game/road/Patch.h"
+#include "toolkit/audio/MusicManager.h"
+#include "toolkit/input/InputDetectorBehaviour.h"
+
+using engine::Application;
+
+namespace {
+
+std::string LowerDeviceModel() {
+    std::string model = engine::SystemInfo::deviceModel();
+    std::transform(model.begin(), model.end(), model.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return model;
+}
+
+// A fresh drive begins with the bus pulling into the stop the road chose. The bus stops
+// (BusStop::ImmediateDriveIn) come with the passengers; until then the road returns none.
+void PullIntoFirstStop(BusStop* stop) {
+    if (stop)
+        engine::Debug::LogWarning("DrivingGame: the first bus stop cannot pull the bus in yet");
+}
+
+}  // namespace
+
+void DrivingGame::Awake() {
+    MusicManager::SetClipNameSupplier(MusicSupplier::Supplier());
+    // The supplier gives no clip for the empty name; the bus radio starts the driving music.
+    MusicManager::StartMusicFor("");
+    engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+    switch (Application::platform()) {
+        case Application::Platform::IPhone:
+            // Phones steer by tilt, iPads by drag.
+            steeringMode = LowerDeviceModel().find("iphone") != std::string::npos ? SteeringMode::Tilt
+                                                                                  : SteeringMode::Drag;
+            break;
+        case Application::Platform::Editor:
+            steeringMode = editorSteeringMode;
+            break;
+        default:
+            break;
+    }
+}
+
+void DrivingGame::Start() {
+    if (Application::isEditor())
+        Application::SetRunInBackground(true);
+    engine::Debug::Log("devicemodel " + LowerDeviceModel());
+    if (seatingGameLoadHook)
+        seatingGameLoadHook();
+}
+
+void DrivingGame::Update() {
+    if (initialized)
+        return;
+    initialized = true;
+    FirstFrameSetUp();
+}
+
+void DrivingGame::FirstFrameSetUp() {
+    if (!subscribed_) {
+        TovikBusLoader::onLoad.Add(this, &DrivingGame::OnLoad);
+        subscribed_ = true;
+    }
+    InputDetectorBehaviour::considerOnlyColliderWithScriptAttached = true;
+    const int layer = engine::LayerMask::NameToLayer(TouchLayerName);
+    if (layer >= 0 && layer < 32)
+        InputDetectorBehaviour::mask = static_cast<int>(1u << layer);
+    else
+        engine::Debug::LogError(std::string("DrivingGame: no layer \"") + TouchLayerName +
+                                "\"; touches keep all layers");
+    Application::SetTargetFrameRate(kTargetFrameRate);
+    if (auto* cam = guiCamera.Get()) {
+        InputDetectorBehaviour::AddExclusiveCamera(cam);
+        exclusiveCameraAdded_ = true;
+    }
+    const bool editor = Application::isEditor();
+    BusStop* stop = Patch::PlaceFirst(engine::Vector3(0, 0, -4), engine::Vector3(0, 0, 1),
+                                      editor ? editorForceStartPatch.Get() : nullptr,
+                                      editor ? editorForceEntryPoint : -1);
+    PullIntoFirstStop(stop);
+}
+
+void DrivingGame::OnLoad(bool /*isDrivingGame*/) {
+    Patch::Save();
+    if (seatingGameSaveHook)
+        seatingGameSaveHook();
+}
+
+void DrivingGame::OnDestroy() {
+    if (exclusiveCameraAdded_) {
+        if (auto* cam = guiCamera.Get())
+            InputDetectorBehaviour::RemoveExclusiveCamera(cam);
+        exclusiveCameraAdded_ = false;
+    }
+    if (subscribed_) {
+        TovikBusLoader::onLoad.Remove(this, &DrivingGame::OnLoad);
+        subscribed_ = false;
+    }
+}
+
+void DrivingGame::describe(engine::ClassBuilder<DrivingGame>&) {}
+
+void DrivingGame::ResetClassState() {
+    steeringMode = SteeringMode::Drag;
+    seatingGameLoadHook = nullptr;
+    seatingGameSaveHook = nullptr;
+}

@@ -1,0 +1,28 @@
+#include "game/flow/FlowClasses.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/World.h"
+#include "game/flow/BackButton.h"
+#include "game/flow/DrivingGame.h"
+#include "game/flow/DrivingGameBackButton.h"
+#include "game/flow/MinigameTestButton.h"
+#include "game/flow/SaveGame.h"
+#include "game/flow/TovikBusLoader.h"
+
+void RegisterFlowClasses() {
+    engine::ClassRegistry::Register<TovikBusLoader, DispatchingBehaviour>("TovikBusLoader");
+    engine::ClassRegistry::Register<DrivingGame, engine::Behaviour>("DrivingGame");
+    engine::ClassRegistry::Register<BackButton, engine::Behaviour>("BackButton");
+    engine::ClassRegistry::Register<DrivingGameBackButton, engine::Behaviour>("DrivingGameBackButton");
+    engine::ClassRegistry::Register<MinigameTestButton, engine::Behaviour>("MinigameTestButton");
+    static bool resetsAdded = false;
+    if (!resetsAdded) {
+        resetsAdded = true;
+        // A new world is a new run of the process: the store starts empty too.
+        engine::ResetRegistry::Add([] {
+            TovikBusLoader::ResetClassState();
+            DrivingGame::ResetClassState();
+            SaveGame::ResetClassState();
+        });
+    }
+}

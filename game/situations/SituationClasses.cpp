@@ -1,0 +1,16 @@
+#include "game/situations/SituationClasses.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/World.h"
+#include "game/situations/BusStopCamera.h"
+#include "game/situations/StopSituation.h"
+
+void RegisterSituationClasses() {
+    engine::ClassRegistry::Register<StopSituation, engine::Behaviour>("StopSituation");
+    engine::ClassRegistry::Register<BusStopCamera, engine::Behaviour>("BusStopCamera");
+    static bool resetsAdded = false;
+    if (!resetsAdded) {
+        resetsAdded = true;
+        engine::ResetRegistry::Add([] { StopSituation::ResetClassState(); });
+    }
+}

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "content/road/BuildingTemplates.h"
+#include "content/road/RoadPatches.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "game/situations/StopSituation.h"
+#include "tests/game/road/RoadTestSupport.h"
+
+namespace road_test {
+namespace {
+
+class RoadContentTest : public RoadTest {
+protected:
+    void Build() {
+        MakeBus({0, 0, -500});  // out of the way of the ground rays
+        road = content::CreateRoadPatches();
+        Step();
+    }
+
+    // Local frame of a patch, whatever it is turned to.
+    static Vector3 Local(Patch* p, const Vector3& world) {
+        return p->transform()->InverseTransformPoint(world);
+    }
+    static Vector3 LocalDir(Patch* p, const Vector3& world) {
+        return p->transform()->InverseTransformDirection(world);
+    }
+    static float HalfLength(Patch* p) { return p->name() == "StraightLong01" ? 40.0f : 20.0f; }
+
+    content::RoadContent road;
+};
+
+TEST_F(RoadContentTest, PatchesHaveUniqueNamesAndEveryKindIsThere) {
+    Build();
+    ASSERT_GE(road.patches.size(), 10u);
+    std::set<std::string> names;
+    for (Patch* p : road.patches) names.insert(p->name());
+    EXPECT_EQ(names.size(), road.patches.size());
+    for (const char* kind :
+         {"Straight", "Curve", "TJunction", "Crossroads", "Tunnel", "SpeedBumps", "StopBay", "Houses"})
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+            return n.find(kind) == 0;
+        })) << kind;
+    for (Patch* p : road.patches) EXPECT_TRUE(IsParked(p)) << p->name();
+    EXPECT_EQ(CountErrors(""), 0);
+}
+
+TEST_F(RoadContentTest, EntriesSitOnTileSeamsFacingOutOfTheirPatch) {
+    Build();
+    for (Patch* p : road.patches) {
+        ASSERT_GE(p->entries.size(), 2u) << p->name();
+        for (EntryMarker* e : p->GetAllEntries()) {
+            const Vector3 at = Local(p, e->transform()->position());
+            const Vector3 out = LocalDir(p, e->transform()->forward());
+            EXPECT_GT(engine::Vec3::Dot(at, out), 0.0f) << p->name();
+            // The middle of a tile edge, facing straight across it.
+            const bool onZ = std::fabs(std::fabs(at.z) - HalfLength(p)) < 1e-3f && std::fabs(at.x) < 1e-3f;
+            const bool onX = std::fabs(std::fabs(at.x) - 20.0f) < 1e-3f && std::fabs(at.z) < 1e-3f;
+            EXPECT_TRUE(onZ || onX) << p->name();
+            EXPECT_NEAR(std::fabs(onZ ? out.z : out.x), 1.0f, 1e-4f) << p->name();
+            auto* volume = e->GetComponent<engine::Collider>();
+            ASSERT_NE(volume, nullptr);
+            EXPECT_TRUE(volume->isTrigger());
+        }
+    }
+}
+
+TEST_F(RoadContentTest, StopSituationsAndTheirDriveInLinesStayInsideTheirPatch) {
+    Build();
+    int situations = 0;
+    for (Patch* p : road.patches) {
+        for (StopSituation* s : p->GetComponentsInChildren<StopSituation>(true)) {
+            ++situations;
+            ASSERT_TRUE(s->driveInPoint && s->stopPoint) << p->name();
+            for (const Vector3& w : {s->driveInPoint->position(), s->stopPoint->position()}) {
+                const Vector3 at = Local(p, w);
+                EXPECT_LT(std::fabs(at.x), 20.0f) << p->name();
+                EXPECT_LT(std::fabs(at.z), HalfLength(p)) << p->name();
+            }
+            EXPECT_EQ(s->GetSituationType(), StopSituation::SituationType::Normal);
+            EXPECT_FALSE(s->cameras.empty());
+            auto* volume = s->GetComponent<engine::Collider>();
+            ASSERT_NE(volume, nullptr);
+            EXPECT_TRUE(volume->isTrigger());
+        }
+    }
+    EXPECT_GE(situations, 1);
+}
+
+TEST_F(RoadContentTest, BuildingTemplatesCarryTheirSize) {
+    Build();
+    EXPECT_EQ(road.pool->largePrefabs.size(), content::LargeBuildingTemplates().size());
+    EXPECT_EQ(road.pool->smallPrefabs.size(), content::SmallBuildingTemplates().size());
+    ASSERT_EQ(BuildingPool::availableBuildingsLarge.size(), 3u);
+    for (auto& b : BuildingPool::availableBuildingsLarge[0])
+        EXPECT_EQ(b->GetSize(), Building::BuildingSize::Large);
+    for (auto& b : BuildingPool::availableBuildingsSmall[0])
+        EXPECT_EQ(b->GetSize(), Building::BuildingSize::Small);
+}
+
+// Every patch as the first one of a fresh start: the road joins up and there is solid
+// ground under every seam and along the road.
+TEST_F(RoadContentTest, EveryPatchStartsARoadWithGroundUnderItsSeams) {
+    for (size_t k = 0; k < 11; ++k) {
+        Build();
+        ASSERT_GT(road.patches.size(), k);
+        Patch* first = road.patches[k];
+        Patch::PlaceFirst({0, 0, -4}, {0, 0, 1}, first, 0);
+        Step();
+        EXPECT_EQ(Patch::GetWaitingPatches().size(), first->entries.size()) << first->name();
+        for (auto& ref : Patch::instances) {
+            Patch* p = ref.Get();
+            if (!p->IsActivated())
+                continue;
+            for (EntryMarker* e : p->GetAllEntries()) {
+                for (float inside : {0.5f, 3.0f}) {
+                    const Vector3 at = e->transform()->position() - e->transform()->forward() * inside;
+                    engine::RaycastHit hit;
+                    ASSERT_TRUE(engine::Physics::Raycast(at + Vector3(0, 5, 0), {0, -1, 0}, hit, 20.0f,
+                                                         engine::Physics::DefaultRaycastLayers,
+                                                         engine::QueryTriggerInteraction::Ignore))
+                        << p->name();
+                    EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f) << p->name();
+                }
+            }
+        }
+        EXPECT_EQ(CountErrors(""), 0) << first->name();
+        for (const auto& e : engine::Debug::Captured())
+            if (e.type == engine::LogType::Error)
+                ADD_FAILURE() << e.message;
+        for (GameObject* g : world.AllGameObjects())
+            if (!g->transform()->parent())
+                engine::Destroy(g);
+        Step();
+    }
+}
+
+}  // namespace
+}  // namespace road_test

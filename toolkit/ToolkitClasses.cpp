@@ -1,0 +1,19 @@
+#include "toolkit/ToolkitClasses.h"
+
+#include "toolkit/atlas/ToolkitAtlasClasses.h"
+#include "toolkit/audio/ToolkitAudioClasses.h"
+#include "toolkit/drag/ToolkitDragClasses.h"
+#include "toolkit/input/ToolkitInputClasses.h"
+#include "toolkit/loader/ToolkitLoaderClasses.h"
+
+namespace toolkit {
+
+void RegisterToolkitClasses() {
+    RegisterToolkitInputClasses();
+    RegisterToolkitDragClasses();
+    RegisterToolkitAudioClasses();
+    RegisterToolkitAtlasClasses();
+    RegisterToolkitLoaderClasses();  // after the input classes: its base is DispatchingBehaviour
+}
+
+}  // namespace toolkit

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the atlas loader and the reset of its class-wide state.
+void RegisterToolkitAtlasClasses();

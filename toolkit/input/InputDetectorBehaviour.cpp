@@ -1,0 +1,370 @@
+#include "toolkit/input/InputDetectorBehaviour.h"
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+
+using engine::Camera;
+using engine::GameObject;
+using engine::ObjectId;
+using engine::RaycastHit;
+using engine::Ref;
+using engine::TouchPhase;
+using engine::Value;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+struct ClassState {
+    bool processed = false;
+    int processedFrame = -1;  // the frame that set `processed`
+    std::vector<Ref<InputDetectorBehaviour>> instances;
+    Vector3 lastMousePosition{0, 0, 0};
+    bool mouseDown = false;
+    Ref<InputDetectorBehaviour> lastTouchedDetector;
+    std::vector<Ref<Camera>> exclusiveCameras;
+};
+
+ClassState& State() {
+    static ClassState state;
+    return state;
+}
+
+// The engine's approximate vector equality.
+bool ApproximatelyEqual(const Vector3& a, const Vector3& b) {
+    return engine::Vec3::SqrMagnitude(a - b) < 9.99999944e-11f;
+}
+
+bool InTable(const std::vector<Ref<GameObject>>& table, ObjectId id) {
+    return std::any_of(table.begin(), table.end(), [&](const Ref<GameObject>& r) { return r.id() == id; });
+}
+
+InputDetectorBehaviour* DetectorOf(const RaycastHit& hit) {
+    engine::Collider* collider = hit.collider();
+    return collider ? collider->gameObject()->GetComponent<InputDetectorBehaviour>() : nullptr;
+}
+
+// Drops cameras destroyed while still listed. Their owners should have removed them;
+// keeping them would cast through nothing, and a list of only dead cameras would
+// block the fallback to every camera for good.
+void PruneDestroyedCameras() {
+    auto& cams = State().exclusiveCameras;
+    size_t before = cams.size();
+    std::erase_if(cams, [](const Ref<Camera>& c) { return !c; });
+    if (cams.size() != before)
+        engine::Debug::LogWarning("InputDetectorBehaviour: dropped " + std::to_string(before - cams.size()) +
+                                  " destroyed exclusive camera(s)");
+}
+
+}  // namespace
+
+// ---- class-wide settings ----------------------------------------------------
+
+void InputDetectorBehaviour::AddExclusiveCamera(Camera* camera) {
+    EnsureResetRegistered();
+    State().exclusiveCameras.emplace_back(camera);
+}
+
+void InputDetectorBehaviour::RemoveExclusiveCamera(Camera* camera) {
+    auto& cams = State().exclusiveCameras;
+    ObjectId id = Ref<Camera>(camera).id();
+    auto it = std::find_if(cams.begin(), cams.end(), [&](const Ref<Camera>& c) { return c.id() == id; });
+    if (it != cams.end())
+        cams.erase(it);
+}
+
+void InputDetectorBehaviour::SetExclusiveCamera(Camera* camera) {
+    State().exclusiveCameras.clear();
+    if (camera)
+        AddExclusiveCamera(camera);
+}
+
+const std::vector<Ref<Camera>>& InputDetectorBehaviour::exclusiveCameras() {
+    return State().exclusiveCameras;
+}
+
+std::vector<InputDetectorBehaviour*> InputDetectorBehaviour::instances() {
+    std::vector<InputDetectorBehaviour*> out;
+    for (auto& r : State().instances)
+        if (auto* d = r.Get())
+            out.push_back(d);
+    return out;
+}
+
+InputDetectorBehaviour* InputDetectorBehaviour::lastTouchedDetector() {
+    return State().lastTouchedDetector.Get();
+}
+
+bool InputDetectorBehaviour::processed() {
+    return State().processed;
+}
+
+bool InputDetectorBehaviour::mouseDown() {
+    return State().mouseDown;
+}
+
+Vector3 InputDetectorBehaviour::lastMousePosition() {
+    return State().lastMousePosition;
+}
+
+void InputDetectorBehaviour::EnsureResetRegistered() {
+    static bool added = false;
+    if (added)
+        return;
+    added = true;
+    engine::ResetRegistry::Add([] { InputDetectorBehaviour::ResetClassState(); });
+}
+
+void InputDetectorBehaviour::ResetClassState() {
+    State() = ClassState{};
+    considerOnlyColliderWithScriptAttached = false;
+    mask = -1;
+}
+
+// ---- listener table ---------------------------------------------------------
+
+void InputDetectorBehaviour::addExternalListener(GameObject* listener) {
+    table_.emplace_back(listener);
+}
+
+void InputDetectorBehaviour::removeExternalListener(GameObject* listener) {
+    ObjectId id = Ref<GameObject>(listener).id();
+    auto it =
+        std::find_if(table_.begin(), table_.end(), [&](const Ref<GameObject>& r) { return r.id() == id; });
+    if (it != table_.end())
+        table_.erase(it);
+}
+
+// ---- engine callbacks -------------------------------------------------------
+
+void InputDetectorBehaviour::Awake() {
+    EnsureResetRegistered();
+    if (registered_)
+        return;
+    registered_ = true;
+    State().instances.emplace_back(this);
+    table_.clear();
+    table_.emplace_back(gameObject());
+}
+
+void InputDetectorBehaviour::Update() {
+    FramePass();
+}
+
+void InputDetectorBehaviour::LateUpdate() {
+    State().processed = false;
+}
+
+void InputDetectorBehaviour::OnDisable() {
+    // A held button then makes no moves until it is released; the release still counts.
+    State().mouseDown = false;
+    State().lastMousePosition = Vector3(0, 0, 0);
+}
+
+void InputDetectorBehaviour::OnDestroy() {
+    ObjectId id = Ref<InputDetectorBehaviour>(this).id();
+    std::erase_if(State().instances,
+                  [&](const Ref<InputDetectorBehaviour>& r) { return r.id() == id || !r; });
+    table_.clear();
+    registered_ = false;
+}
+
+// ---- the touch pass ---------------------------------------------------------
+
+void InputDetectorBehaviour::FramePass() {
+    ClassState& s = State();
+    // Every LateUpdate clears the flag; a flag left from an earlier frame (the detector
+    // that set it was disabled or destroyed before its LateUpdate, and no other
+    // enabled one remained) must not swallow this frame's touches.
+    const int frame = engine::Time::frameCount();
+    if (s.processed && s.processedFrame == frame)
+        return;
+    s.processed = true;
+    s.processedFrame = frame;
+
+    bool hasMouse = false;
+    TouchPhase mousePhase = TouchPhase::Stationary;
+    Vector3 mouse = engine::Input::mousePosition();
+    if (!engine::Application::isMobilePlatform()) {
+        if (engine::Input::GetMouseButtonDown(0)) {
+            s.mouseDown = true;
+            s.lastMousePosition = mouse;
+            mousePhase = TouchPhase::Began;
+            hasMouse = true;
+        } else if (engine::Input::GetMouseButtonUp(0)) {
+            s.mouseDown = false;
+            mousePhase = TouchPhase::Ended;
+            hasMouse = true;
+        } else if (s.mouseDown) {
+            if (!ApproximatelyEqual(mouse, s.lastMousePosition)) {
+                mousePhase = TouchPhase::Moved;
+                s.lastMousePosition = mouse;
+            } else {
+                mousePhase = TouchPhase::Stationary;
+            }
+            hasMouse = true;
+        }
+    }
+
+    for (const engine::Touch& t : engine::Input::touches()) processTouchAt(t.position, t.phase, t.fingerId);
+    if (hasMouse)
+        processTouchAt(Vector2(mouse.x, mouse.y), mousePhase, 0);
+}
+
+void InputDetectorBehaviour::processTouchAt(const Vector2& position, TouchPhase phase, int fingerId) {
+    ClassState& s = State();
+    if (phase == TouchPhase::Stationary || phase == TouchPhase::Canceled)
+        return;
+    if (phase == TouchPhase::Moved) {
+        bool anyDetectsMoves = std::any_of(s.instances.begin(), s.instances.end(), [](const auto& r) {
+            auto* d = r.Get();
+            return d && d->detectMove;
+        });
+        if (!anyDetectsMoves)
+            return;
+    }
+
+    RaycastHit hit;
+    InputDetectorBehaviour* candidate = nullptr;
+    if (RayCastCameras(Vector3(position.x, position.y, 0), hit))
+        candidate = DetectorOf(hit);
+
+    auto record = std::make_shared<InputDetectorTouch>();
+    const Value arg = Value::FromRecord(record);
+
+    if (candidate && (candidate->detectMove || phase != TouchPhase::Moved) && candidate->enabled()) {
+        bool pairing = false;
+        const char* message = "OnTouchMove";
+        if (phase == TouchPhase::Began) {
+            message = "OnTouch";
+            s.lastTouchedDetector = candidate;
+        } else if (phase == TouchPhase::Ended) {
+            pairing = s.lastTouchedDetector == candidate;
+            s.lastTouchedDetector = nullptr;
+            message = "OnTouchRelease";
+        }
+        record->fingerId = fingerId;
+        record->position = position;
+        record->source = candidate;
+        record->worldPosition = hit.point;
+
+        // Receivers may change the table or destroy the detector: walk a copy, and
+        // skip entries removed meanwhile.
+        const Ref<InputDetectorBehaviour> hitRef(candidate);
+        const std::vector<Ref<GameObject>> table = candidate->table_;
+        for (const Ref<GameObject>& entry : table) {
+            InputDetectorBehaviour* detector = hitRef.Get();
+            if (!detector)
+                break;
+            GameObject* target = entry.Get();
+            if (!target || !InTable(detector->table_, entry.id()))
+                continue;
+            target->SendMessage(message, arg);
+            if (pairing)
+                if (GameObject* again = entry.Get())
+                    again->SendMessage("OnTouchAndRelease", arg);
+        }
+    }
+
+    record->fingerId = fingerId;
+    record->position = position;
+    if (phase == TouchPhase::Began)
+        Broadcast("OnTouchAnywhere", record, false);
+    else if (phase == TouchPhase::Ended)
+        Broadcast("OnTouchReleaseAnywhere", record, false);
+    else
+        Broadcast("OnTouchMoveAnywhere", record, true);
+}
+
+void InputDetectorBehaviour::Broadcast(const std::string& message,
+                                       const std::shared_ptr<InputDetectorTouch>& record, bool movesOnly) {
+    const Value arg = Value::FromRecord(record);
+    // Detectors made by a receiver wait for the next touch; destroyed ones are skipped.
+    const std::vector<Ref<InputDetectorBehaviour>> detectors = State().instances;
+    for (const auto& ref : detectors) {
+        InputDetectorBehaviour* detector = ref.Get();
+        if (!detector || (movesOnly && !detector->detectMove))
+            continue;
+        const std::vector<Ref<GameObject>> table = detector->table_;
+        for (const Ref<GameObject>& entry : table) {
+            detector = ref.Get();
+            if (!detector)
+                break;  // destroyed by an earlier receiver: its table is gone
+            GameObject* target = entry.Get();
+            if (!target) {
+                std::erase_if(detector->table_,
+                              [&](const Ref<GameObject>& r) { return r.id() == entry.id(); });
+                continue;
+            }
+            if (!InTable(detector->table_, entry.id()))
+                continue;
+            target->SendMessage(message, arg);
+        }
+    }
+}
+
+// ---- casting ----------------------------------------------------------------
+
+int InputDetectorBehaviour::SortCamera(const Camera* a, const Camera* b) {
+    if (a->depth > b->depth)
+        return -1;
+    if (a->depth == b->depth)
+        return 0;
+    return 1;
+}
+
+int InputDetectorBehaviour::SortHits(const RaycastHit& a, const RaycastHit& b) {
+    if (a.distance < b.distance)
+        return -1;
+    if (a.distance == b.distance)
+        return 0;
+    return 1;
+}
+
+bool InputDetectorBehaviour::RayCastCameras(const Vector3& screenPosition, RaycastHit& hit) {
+    ClassState& s = State();
+    PruneDestroyedCameras();
+
+    std::vector<Camera*> cameras;
+    if (!s.exclusiveCameras.empty()) {
+        // The exclusive list is kept sorted in place; equal depths keep their order.
+        std::stable_sort(
+            s.exclusiveCameras.begin(), s.exclusiveCameras.end(),
+            [](const Ref<Camera>& a, const Ref<Camera>& b) { return SortCamera(a.Get(), b.Get()) < 0; });
+        for (auto& c : s.exclusiveCameras) cameras.push_back(c.Get());
+    } else {
+        cameras = Camera::allCameras();
+        std::stable_sort(cameras.begin(), cameras.end(),
+                         [](const Camera* a, const Camera* b) { return SortCamera(a, b) < 0; });
+    }
+
+    for (Camera* camera : cameras) {
+        if (!camera->enabled())
+            continue;
+        engine::Ray ray = camera->ScreenPointToRay(screenPosition);
+        int layers = mask == -1 ? camera->cullingMask : mask;
+        if (!considerOnlyColliderWithScriptAttached) {
+            if (engine::Physics::Raycast(ray, hit, engine::kInfiniteRayLength, layers))
+                return true;
+            continue;
+        }
+        std::vector<RaycastHit> hits = engine::Physics::RaycastAll(ray, engine::kInfiniteRayLength, layers);
+        std::stable_sort(hits.begin(), hits.end(),
+                         [](const RaycastHit& a, const RaycastHit& b) { return SortHits(a, b) < 0; });
+        for (const RaycastHit& h : hits) {
+            if (DetectorOf(h)) {
+                hit = h;
+                return true;
+            }
+        }
+    }
+    return false;
+}
