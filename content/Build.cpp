@@ -2,6 +2,7 @@
 
 #include "content/driving/DrivingScene.h"
 #include "content/flow/FlowScenes.h"
+#include "content/road/StopBayOwner.h"
 #include "content/sandbox/DragMe.h"
 #include "content/sandbox/SandboxScene.h"
 #include "content/sandbox/Spin.h"
@@ -35,6 +36,7 @@ void RegisterBuild() {
     RegisterGameClasses();
     engine::ClassRegistry::Register<Spin, engine::Behaviour>("Spin");
     engine::ClassRegistry::Register<DragMe, engine::Behaviour>("DragMe");
+    engine::ClassRegistry::Register<StopBayOwner, engine::Behaviour>("StopBayOwner");
 
     // "SplashScreen" first: the game starts at the menu; the driving scene right after it
     // (adding a name again keeps its index).

@@ -7,7 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Primitives.h"
 #include "game/flow/DrivingGame.h"
 #include "game/vehicles/Bus.h"
 
@@ -34,6 +36,14 @@ void DrivingScene::Build() {
 
     // Every patch parks itself when it starts; the controller lays the road.
     CreateRoadPatches();
+
+    // Open country under the whole road, a little below the patches' own ground, so that a
+    // bus that leaves the road drives on grass instead of hanging in the air.
+    engine::GameObject* country =
+        engine::CreatePrimitive(engine::PrimitiveType::Cube, engine::Color(0.33f, 0.55f, 0.27f), "Countryside");
+    country->transform()->SetPosition({0, -0.3f, 0});
+    country->transform()->SetLocalScale({20000.0f, 0.5f, 20000.0f});
+    country->AddComponent<engine::BoxCollider>();
 }
 
 }  // namespace content

@@ -21,6 +21,7 @@
 #include "game/road/SunBlocker.h"
 #include "game/road/TunnelMarker.h"
 #include "game/situations/BusStopCamera.h"
+#include "content/road/StopBayOwner.h"
 #include "game/situations/StopSituation.h"
 
 namespace content {
@@ -405,6 +406,7 @@ Patch* StopBay(const Materials& m) {
     situation->stopPoint = b.Node("StopPoint", {4.0f, 0, 11}, t);       // patch (6, 0, 4), in the bay
     // The bus stands in the bay until the owner releases it: keep its view meanwhile.
     situation->keepCameraOn = true;
+    t->gameObject()->AddComponent<content::StopBayOwner>()->situation = situation;
 
     Transform* camNode = b.Node("StopCamera", {16, 6, 16});
     camNode->LookAt(Vector3(5, 1, -1));

@@ -1,0 +1,60 @@
+// The plain stop bay of the driving scene: the bus pulls in and is given back.
+#include <gtest/gtest.h>
+
+#include "content/Build.h"
+#include "content/driving/DrivingScene.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "game/controls/BusInsideCamera.h"
+#include "game/controls/BusRearCamera.h"
+#include "game/flow/DrivingGame.h"
+#include "game/road/Patch.h"
+#include "game/situations/StopSituation.h"
+#include "tests/testing/WorldFixture.h"
+
+namespace {
+
+class StopBayTest : public WorldTest {};
+
+TEST_F(StopBayTest, TheBusPullsIntoTheBayAndIsReleasedWithTheRearCamera) {
+    // The editor's forced first patch puts the bay right ahead of the bus.
+    engine::Application::SetPlatform(engine::Application::Platform::Editor);
+    content::RegisterBuild();
+    engine::SceneManager::LoadScene(content::DrivingScene::kName);
+    Step(1);
+    Patch* bay = nullptr;
+    for (Patch* p : engine::FindObjectsOfType<Patch>(true))
+        if (p->name() == "StopBay01")
+            bay = p;
+    ASSERT_NE(bay, nullptr);
+    auto* game = engine::FindObjectOfType<DrivingGame>();
+    ASSERT_NE(game, nullptr);
+    game->editorForceStartPatch = bay;
+    game->editorForceEntryPoint = 0;
+    Step(3);
+    ASSERT_EQ(Patch::GetCurrentPatch(), bay);
+
+    StopSituation* situation = bay->GetComponentInChildren<StopSituation>(true);
+    ASSERT_NE(situation, nullptr);
+    int stopped = 0;
+    int released = 0;
+    situation->onBusStopped.Add(this, "count", [&](StopSituation*) { ++stopped; });
+    situation->onBusRelease.Add(this, "count", [&] { ++released; });
+
+    situation->DriveInBus();
+    EXPECT_TRUE(situation->IsHoldingBus());
+    for (int i = 0; i < 60 * 60 && stopped == 0; ++i) Step(1, 1.0f / 60);
+    ASSERT_EQ(stopped, 1) << "the bus never stood in the bay";
+    EXPECT_TRUE(situation->IsHoldingBus());
+    Step(60 * 3, 1.0f / 60);  // the bay's owner gives the bus back after its delay
+    EXPECT_EQ(released, 1);
+    EXPECT_FALSE(situation->IsHoldingBus());
+    ASSERT_NE(BusRearCamera::GetInstance(), nullptr);
+    EXPECT_TRUE(BusRearCamera::GetInstance()->on);  // the first release brings the rear view
+    EXPECT_EQ(engine::Debug::Count(engine::LogType::Error), 0);
+    EXPECT_EQ(engine::Debug::Count(engine::LogType::Exception), 0);
+}
+
+}  // namespace
