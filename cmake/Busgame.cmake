@@ -19,15 +19,30 @@ function(busgame_library name)
   busgame_target_settings(${name})
 endfunction()
 
-# busgame_test(NAME SOURCES... [LIBS libs...])
+# busgame_test(NAME SOURCES... [LIBS libs...] [GL])
 # One GoogleTest program; every test case runs in its own process under ctest.
+# GL: the program opens a GL context. The Mesa driver leaves allocations behind in modules it
+# has unloaded by exit, which LeakSanitizer can neither attribute nor suppress, so leak
+# checking is off for these programs only (the other AddressSanitizer checks stay on).
 function(busgame_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} busgame_testing GTest::gtest GTest::gmock GTest::gtest_main)
   busgame_target_settings(${name})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT
-      "BUSGAME_DATA_HOME=${CMAKE_BINARY_DIR}/testdata/${name};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;BUSGAME_RESOURCES=${BUSGAME_RESOURCES_DIR}")
+  set(env
+    "BUSGAME_DATA_HOME=${CMAKE_BINARY_DIR}/testdata/${name}" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+    "BUSGAME_RESOURCES=${BUSGAME_RESOURCES_DIR}")
+  set(env_modification "")
+  if(ARG_GL)
+    set(env_modification "ENVIRONMENT_MODIFICATION [==[ASAN_OPTIONS=path_list_append:detect_leaks=0]==]")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_LIST ${name}_TESTS)
+  # Discovery flattens list-valued PROPERTIES (only the first variable would reach the tests),
+  # so the environment is set by a script that ctest reads after the discovered tests.
+  set(env_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+  file(WRITE "${env_script}"
+    "foreach(test IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT [==[${env}]==] ${env_modification})\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_script}")
 endfunction()

@@ -18,6 +18,7 @@
 #include "engine/sprite2d/Sprite2DClasses.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UIClasses.h"
+#include "framework/FrameworkClasses.h"
 #include "game/GameClasses.h"
 #include "toolkit/ToolkitClasses.h"
 
@@ -32,6 +33,7 @@ void RegisterBuild() {
     engine::RegisterTweenClasses();
     engine::RegisterSprite2DClasses();
     engine::RegisterUIClasses();
+    RegisterFrameworkClasses();
     toolkit::RegisterToolkitClasses();
     RegisterGameClasses();
     engine::ClassRegistry::Register<Spin, engine::Behaviour>("Spin");

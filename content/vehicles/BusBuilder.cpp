@@ -104,7 +104,8 @@ engine::ParticleSystem* Particles(GameObject* o, const Color& color, float rate,
 }
 
 // A lamp quad: a small white texture tinted by the quad's vertex colour, dark at start.
-TexturePlane* Lamp(const std::string& name, Transform* parent, const Vector3& localPosition, const Color& color) {
+TexturePlane* Lamp(const std::string& name, Transform* parent, const Vector3& localPosition,
+                   const Color& color) {
     GameObject* o = Node(name, parent, localPosition);
     // The quads face +Z in their own frame; the lamps look backwards.
     o->transform()->SetLocalRotation(engine::Quat::Euler(0, 180, 0));
@@ -126,8 +127,9 @@ TexturePlane* Lamp(const std::string& name, Transform* parent, const Vector3& lo
 // The bump shake: a short up-and-down bounce of the body node.
 engine::AnimationClipPtr BumpShakeClip() {
     auto clip = engine::AnimationClip::Create("BusBumpShake");
-    clip->SetCurve("", "localPosition.y",
-                   engine::AnimationCurve::Linear({{0.0f, 0.0f}, {0.08f, 0.18f}, {0.2f, -0.06f}, {0.35f, 0.0f}}));
+    clip->SetCurve(
+        "", "localPosition.y",
+        engine::AnimationCurve::Linear({{0.0f, 0.0f}, {0.08f, 0.18f}, {0.2f, -0.06f}, {0.35f, 0.0f}}));
     return clip;
 }
 
@@ -160,8 +162,10 @@ BusParts BuildPlayerBus(const std::string& name, const Vector3& position, const 
     GameObject* bottoms = Node("GroundPoints", rt, Vector3(0));
     GameObject* rear = Node("RearBottom", bottoms->transform(), Vector3(0, 0, 0));
     GameObject* front = Node("FrontBottom", bottoms->transform(), Vector3(0, 0, L.frontBottomZ));
-    GameObject* left = Node("LeftBottom", bottoms->transform(), Vector3(-(L.halfWidth - 0.15f), 0, L.frontBottomZ * 0.5f));
-    GameObject* right = Node("RightBottom", bottoms->transform(), Vector3(L.halfWidth - 0.15f, 0, L.frontBottomZ * 0.5f));
+    GameObject* left =
+        Node("LeftBottom", bottoms->transform(), Vector3(-(L.halfWidth - 0.15f), 0, L.frontBottomZ * 0.5f));
+    GameObject* right =
+        Node("RightBottom", bottoms->transform(), Vector3(L.halfWidth - 0.15f, 0, L.frontBottomZ * 0.5f));
 
     auto* car = root->AddComponent<Car>();
     out.car = car;
@@ -188,7 +192,8 @@ BusParts BuildPlayerBus(const std::string& name, const Vector3& position, const 
     const Vector3 centre(0, 1.0f, L.frontZ + 0.3f);
     MaterialPtr markerMat = Lit(Color(1, 0, 1, 1), "Unlit/Color");
     auto marker = [&](const std::string& n, const Vector3& p) {
-        return Part(PrimitiveType::Sphere, markerMat, n, whiskerRoot->transform(), p, Vector3(0.2f))->transform();
+        return Part(PrimitiveType::Sphere, markerMat, n, whiskerRoot->transform(), p, Vector3(0.2f))
+            ->transform();
     };
     whiskers->whiskerCenterPoint = marker("WhiskerCenter", centre);
     whiskers->frontWhiskerPoint = marker("WhiskerFront", centre + Vector3(0, 0, 4.0f));
@@ -228,8 +233,10 @@ BusParts BuildPlayerBus(const std::string& name, const Vector3& position, const 
     const float windowH = height * 0.4f - 0.2f;
     pane("WindowLeft", Vector3(-L.halfWidth + 0.05f, windowY, midZ), Vector3(0.1f, windowH, length - 0.2f));
     pane("WindowRight", Vector3(L.halfWidth - 0.05f, windowY, midZ), Vector3(0.1f, windowH, length - 0.2f));
-    pane("Windscreen", Vector3(0, windowY, L.frontZ - 0.05f), Vector3(L.halfWidth * 2.0f - 0.2f, windowH, 0.1f));
-    pane("RearWindow", Vector3(0, windowY, L.rearZ + 0.05f), Vector3(L.halfWidth * 2.0f - 0.2f, windowH, 0.1f));
+    pane("Windscreen", Vector3(0, windowY, L.frontZ - 0.05f),
+         Vector3(L.halfWidth * 2.0f - 0.2f, windowH, 0.1f));
+    pane("RearWindow", Vector3(0, windowY, L.rearZ + 0.05f),
+         Vector3(L.halfWidth * 2.0f - 0.2f, windowH, 0.1f));
     for (auto [n, x, z] : {std::tuple{"WheelRearLeft", -1.0f, 0.0f}, std::tuple{"WheelRearRight", 1.0f, 0.0f},
                            std::tuple{"WheelFrontLeft", -1.0f, L.frontBottomZ},
                            std::tuple{"WheelFrontRight", 1.0f, L.frontBottomZ}}) {
@@ -251,12 +258,16 @@ BusParts BuildPlayerBus(const std::string& name, const Vector3& position, const 
     // Seats, waiting spots, door points, drag area and the seating camera, inside the bus.
     GameObject* inside = Node("Inside", rt, Vector3(0));
     Transform* it = inside->transform();
-    const Vector3 seatPlaces[] = {{0.6f, 0.9f, 0.4f}, {0.6f, 0.9f, -1.1f}, {-0.6f, 0.9f, -1.1f}, {0.6f, 0.9f, -2.6f},
+    const Vector3 seatPlaces[] = {{0.6f, 0.9f, 0.4f},
+                                  {0.6f, 0.9f, -1.1f},
+                                  {-0.6f, 0.9f, -1.1f},
+                                  {0.6f, 0.9f, -2.6f},
                                   {-0.6f, 0.9f, -2.6f}};
     int seatId = 0;
     for (const Vector3& p : seatPlaces) {
         GameObject* seatNode = Node("Seat" + std::to_string(seatId), it, p);
-        Part(PrimitiveType::Cube, seatMat, "Cushion", seatNode->transform(), Vector3(0), Vector3(0.8f, 0.2f, 0.7f));
+        Part(PrimitiveType::Cube, seatMat, "Cushion", seatNode->transform(), Vector3(0),
+             Vector3(0.8f, 0.2f, 0.7f));
         Part(PrimitiveType::Cube, seatMat, "Back", seatNode->transform(), Vector3(0, 0.4f, -0.3f),
              Vector3(0.8f, 0.7f, 0.12f));
         GameObject* point = Node("SeatingPoint", seatNode->transform(), Vector3(0, 0.15f, 0));
@@ -297,12 +308,12 @@ BusParts BuildPlayerBus(const std::string& name, const Vector3& position, const 
     // Lamps on the back, the brake lamp in the middle.
     GameObject* lamps = Node("Lamps", rt, Vector3(0));
     const float lampZ = L.rearZ - 0.03f;
-    TexturePlane* leftLamp = Lamp("BlinkerLeft", lamps->transform(), Vector3(-L.halfWidth + 0.1f, 0.8f, lampZ),
-                                  Color(1.0f, 0.55f, 0.0f, 1));
-    TexturePlane* rightLamp = Lamp("BlinkerRight", lamps->transform(), Vector3(L.halfWidth - 0.6f, 0.8f, lampZ),
-                                   Color(1.0f, 0.55f, 0.0f, 1));
-    TexturePlane* brakeLamp = Lamp("BrakeLight", lamps->transform(), Vector3(-0.25f, 0.8f, lampZ),
-                                   Color(1.0f, 0.05f, 0.05f, 1));
+    TexturePlane* leftLamp = Lamp("BlinkerLeft", lamps->transform(),
+                                  Vector3(-L.halfWidth + 0.1f, 0.8f, lampZ), Color(1.0f, 0.55f, 0.0f, 1));
+    TexturePlane* rightLamp = Lamp("BlinkerRight", lamps->transform(),
+                                   Vector3(L.halfWidth - 0.6f, 0.8f, lampZ), Color(1.0f, 0.55f, 0.0f, 1));
+    TexturePlane* brakeLamp =
+        Lamp("BrakeLight", lamps->transform(), Vector3(-0.25f, 0.8f, lampZ), Color(1.0f, 0.05f, 0.05f, 1));
     out.leftBlinker = leftLamp->gameObject()->AddComponent<BusBlinker>();
     out.leftBlinker->isLeft = true;
     out.rightBlinker = rightLamp->gameObject()->AddComponent<BusBlinker>();
@@ -314,8 +325,8 @@ BusParts BuildPlayerBus(const std::string& name, const Vector3& position, const 
     GameObject* flames = Node("BoostFlames", fx->transform(), Vector3(0));
     MaterialPtr flame = Lit(Color(1.0f, 0.45f, 0.05f, 1), "Unlit/Color");
     for (float x : {-0.7f, 0.7f}) {
-        GameObject* f = Part(PrimitiveType::Capsule, flame, "Flame", flames->transform(), Vector3(x, 0.6f, L.rearZ - 0.5f),
-                             Vector3(0.3f, 0.4f, 0.3f));
+        GameObject* f = Part(PrimitiveType::Capsule, flame, "Flame", flames->transform(),
+                             Vector3(x, 0.6f, L.rearZ - 0.5f), Vector3(0.3f, 0.4f, 0.3f));
         f->transform()->SetLocalRotation(engine::Quat::Euler(90, 0, 0));
         bus->boostRenderers.push_back(f->GetComponent<engine::Renderer>());
     }
@@ -341,9 +352,12 @@ BusParts BuildPlayerBus(const std::string& name, const Vector3& position, const 
     // Sounds.
     GameObject* sounds = Node("Sounds", rt, Vector3(0));
     out.sounds = root->AddComponent<BusSounds>();
-    out.sounds->stationarySound = Sound(Node("EngineStationary", sounds->transform(), Vector3(0)), "sounds/engine", true, true);
-    out.sounds->drivingSound = Sound(Node("EngineDriving", sounds->transform(), Vector3(0)), "sounds/engine", true, true);
-    out.sounds->crashSound = Sound(Node("Crash", sounds->transform(), Vector3(0)), "sounds/crash", false, false);
+    out.sounds->stationarySound =
+        Sound(Node("EngineStationary", sounds->transform(), Vector3(0)), "sounds/engine", true, true);
+    out.sounds->drivingSound =
+        Sound(Node("EngineDriving", sounds->transform(), Vector3(0)), "sounds/engine", true, true);
+    out.sounds->crashSound =
+        Sound(Node("Crash", sounds->transform(), Vector3(0)), "sounds/crash", false, false);
     out.sounds->doorSound = Sound(Node("Door", sounds->transform(), Vector3(0)), "sounds/door", false, false);
     out.sounds->bumpSound = Sound(Node("Bump", sounds->transform(), Vector3(0)), "sounds/bump", false, false);
 

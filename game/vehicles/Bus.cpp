@@ -47,8 +47,7 @@ void Bus::Start() {
     }
 
     seats.clear();
-    for (Seat* s : GetComponentsInChildren<Seat>())
-        seats.push_back(s);
+    for (Seat* s : GetComponentsInChildren<Seat>()) seats.push_back(s);
 
     // Colliders of the bus's parts move with the bus, not as bodies of their own.
     for (engine::Collider* c : GetComponentsInChildren<engine::Collider>()) {

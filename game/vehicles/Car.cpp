@@ -1,6 +1,7 @@
 #include "game/vehicles/Car.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -29,6 +30,10 @@ float Closeness(float c, float min, float max) {
     return 1.0f - (engine::Mathf::Clamp(c, min, max) - min) / range;
 }
 
+float Deceleration(float speed, float seconds) {
+    return seconds == 0.0f ? std::numeric_limits<float>::infinity() : speed / seconds;
+}
+
 }  // namespace
 
 void Car::Start() {
@@ -40,10 +45,10 @@ void Car::Start() {
     }
     allButInsideMask = mask;
 
-    // A zero braking or coasting time makes the deceleration infinite: the speed
-    // reaches 0 in one step, which is what such a time asks for.
-    breakDecel = maxSpeed / breakTimeFromMaxSpeedTo0;
-    normalDecel = maxSpeed / normalTimeFromMaxSpeedTo0;
+    // A zero braking or coasting time stops the car in one step (also from a top speed
+    // of 0, where the quotient would be 0 / 0).
+    breakDecel = Deceleration(maxSpeed, breakTimeFromMaxSpeedTo0);
+    normalDecel = Deceleration(maxSpeed, normalTimeFromMaxSpeedTo0);
 
     ownTransform = transform();
     whiskers = GetComponent<CarWhiskers>();
@@ -79,18 +84,18 @@ void Car::Update() {
 void Car::DoUpdate(float dt) {
     const ThrottleInput t = throttleFunction ? throttleFunction() : ThrottleInput::None;
     switch (t) {
-    case ThrottleInput::None:
-        if (velocity > kCoastStopSpeed)
-            velocity = engine::Mathf::MoveTowards(velocity, 0.0f, normalDecel * dt);
-        break;
-    case ThrottleInput::Brake:
-        velocity = engine::Mathf::MoveTowards(velocity, 0.0f, breakDecel * dt);
-        break;
-    case ThrottleInput::Forward: {
-        const float target = doubleSpeedInEditor ? 2.0f * maxSpeed : maxSpeed;
-        velocity = engine::Mathf::MoveTowards(velocity, target, accel * dt);
-        break;
-    }
+        case ThrottleInput::None:
+            if (velocity > kCoastStopSpeed)
+                velocity = engine::Mathf::MoveTowards(velocity, 0.0f, normalDecel * dt);
+            break;
+        case ThrottleInput::Brake:
+            velocity = engine::Mathf::MoveTowards(velocity, 0.0f, breakDecel * dt);
+            break;
+        case ThrottleInput::Forward: {
+            const float target = doubleSpeedInEditor ? 2.0f * maxSpeed : maxSpeed;
+            velocity = engine::Mathf::MoveTowards(velocity, target, accel * dt);
+            break;
+        }
     }
     lastUsedThrottleInput = t;
 
@@ -194,25 +199,26 @@ float Car::GetEvadeDegreeSecond(Vector3& normal) {
     const CarWhiskers::EvadeDirection d = w->GetEvadingDirection(normal, point);
     float result = 0.0f;
     switch (d) {
-    case CarWhiskers::EvadeDirection::Left:
-    case CarWhiskers::EvadeDirection::Right: {
-        if (lastUsedSteerInput == 0.0f) {
-            const float strength = evadeDegreeSecondNormal * GetPercentageForNormalEvade(point);
-            result = d == CarWhiskers::EvadeDirection::Left ? -strength : strength;
+        case CarWhiskers::EvadeDirection::Left:
+        case CarWhiskers::EvadeDirection::Right: {
+            if (lastUsedSteerInput == 0.0f) {
+                const float strength = evadeDegreeSecondNormal * GetPercentageForNormalEvade(point);
+                result = d == CarWhiskers::EvadeDirection::Left ? -strength : strength;
+            }
+            if (normalEvadeDirectionOverride != SteerDirection::None)
+                result = std::fabs(result) *
+                         static_cast<float>(static_cast<int32_t>(normalEvadeDirectionOverride));
+            break;
         }
-        if (normalEvadeDirectionOverride != SteerDirection::None)
-            result = std::fabs(result) * static_cast<float>(static_cast<int32_t>(normalEvadeDirectionOverride));
-        break;
-    }
-    case CarWhiskers::EvadeDirection::LeftUrgent:
-        result = -(evadeDegreeSecondUrgent * GetPercentageForUrgent(point));
-        break;
-    case CarWhiskers::EvadeDirection::RightUrgent:
-        result = evadeDegreeSecondUrgent * GetPercentageForUrgent(point);
-        break;
-    case CarWhiskers::EvadeDirection::None:
-    case CarWhiskers::EvadeDirection::Both:
-        break;
+        case CarWhiskers::EvadeDirection::LeftUrgent:
+            result = -(evadeDegreeSecondUrgent * GetPercentageForUrgent(point));
+            break;
+        case CarWhiskers::EvadeDirection::RightUrgent:
+            result = evadeDegreeSecondUrgent * GetPercentageForUrgent(point);
+            break;
+        case CarWhiskers::EvadeDirection::None:
+        case CarWhiskers::EvadeDirection::Both:
+            break;
     }
     return result;
 }

@@ -102,6 +102,7 @@ public:
     static void describe(engine::ClassBuilder<Car>&) {}
 
 private:
-    bool CastGround(const engine::Vector3& origin, const engine::Vector3& direction, engine::RaycastHit& hit) const;
+    bool CastGround(const engine::Vector3& origin, const engine::Vector3& direction,
+                    engine::RaycastHit& hit) const;
     float SpeedRatio() const;
 };

@@ -15,8 +15,7 @@ void CarWhiskers::Init() {
                        whiskerCenterPoint.Get()}) {
         if (!node)
             continue;
-        for (auto* r : node->gameObject()->GetComponents<engine::Renderer>())
-            r->SetEnabled(false);
+        for (auto* r : node->gameObject()->GetComponents<engine::Renderer>()) r->SetEnabled(false);
     }
     ownTransform = transform();
     auto* c = whiskerCenterPoint.Get();
@@ -68,8 +67,8 @@ CarWhiskers::EvadeDirection CarWhiskers::GetEvadingDirection(Vector3& normal, Ve
         engine::Vec3::Angle(frontHit.normal, engine::Vec3::up) > 45.0f) {
         normal = frontHit.normal;
         point = frontHit.point;
-        const Vector3 cr = engine::Vec3::Cross(frontHit.normal, ownTransform.Get() ? ownTransform->forward()
-                                                                                  : transform()->forward());
+        const Vector3 cr = engine::Vec3::Cross(
+            frontHit.normal, ownTransform.Get() ? ownTransform->forward() : transform()->forward());
         return cr.y > 0.0f ? EvadeDirection::Left : EvadeDirection::Right;
     }
     return EvadeDirection::None;

@@ -10,7 +10,14 @@
 
 class CarWhiskers : public engine::Behaviour {
 public:
-    enum class EvadeDirection : int32_t { None = 0, Left = 1, Right = 2, LeftUrgent = 3, RightUrgent = 4, Both = 5 };
+    enum class EvadeDirection : int32_t {
+        None = 0,
+        Left = 1,
+        Right = 2,
+        LeftUrgent = 3,
+        RightUrgent = 4,
+        Both = 5
+    };
 
     engine::Ref<engine::Transform> frontWhiskerPoint;
     engine::Ref<engine::Transform> leftWhiskerPoint;

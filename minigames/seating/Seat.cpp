@@ -24,8 +24,8 @@ void Seat::Awake() {
     auto it = instances.find(id);
     if (it != instances.end() && it->second) {
         // Two seats with one id would restore passengers into the wrong seat.
-        engine::Debug::LogError("Seat: id " + std::to_string(id) + " of " + ToString() + " is already used by " +
-                                it->second->ToString());
+        engine::Debug::LogError("Seat: id " + std::to_string(id) + " of " + ToString() +
+                                " is already used by " + it->second->ToString());
         return;
     }
     instances[id] = this;

@@ -4,11 +4,9 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -63,7 +61,8 @@ protected:
 };
 
 TEST_F(DrivingRunTest, AMinuteAtFullThrottleWithSteeringCrossesFivePatchSeams) {
-    ASSERT_EQ(Run("--headless --scene newdriving3 --seed 34 --script " + Script("drive.txt") + " --track Bus"), 0)
+    ASSERT_EQ(
+        Run("--headless --scene newdriving3 --seed 34 --script " + Script("drive.txt") + " --track Bus"), 0)
         << "see " << Path("out.txt");
     const nlohmann::json r = Report();
     ASSERT_FALSE(r.is_discarded());
@@ -80,8 +79,9 @@ TEST_F(DrivingRunTest, AMinuteAtFullThrottleWithSteeringCrossesFivePatchSeams) {
     ASSERT_TRUE(bus["found"].get<bool>());
     const auto& p = bus["position"];
     const double distance = std::hypot(p[0].get<double>(), p[2].get<double>());
-    // Five seams are at least four 40-unit tiles apart.
-    EXPECT_GT(distance, 160.0);
+    // Held forward, the lever keeps the bus near its top speed (12 units a second in the
+    // bus builder) for the minute: far more than five 40-unit tiles.
+    EXPECT_GT(distance, 400.0);
 }
 
 TEST_F(DrivingRunTest, WithoutASceneTheGameStartsAtTheMenu) {
@@ -97,7 +97,8 @@ TEST_F(DrivingRunTest, WithoutASceneTheGameStartsAtTheMenu) {
 
 TEST_F(DrivingRunTest, MenuToTheDrivingSceneAndBackRunsThroughTheOverlay) {
     // The script waits for the driving scene's road (a time-out is an error line).
-    ASSERT_EQ(Run("--headless --script " + Script("menu_roundtrip.txt") + " --track Bus --track PlayButton"), 0)
+    ASSERT_EQ(Run("--headless --script " + Script("menu_roundtrip.txt") + " --track Bus --track PlayButton"),
+              0)
         << "see " << Path("out.txt");
     const nlohmann::json r = Report();
     ASSERT_FALSE(r.is_discarded());

@@ -46,10 +46,10 @@ TEST_F(BusBuilderTest, NamedPartsAreWired) {
     content::BusParts parts = LoadBusScene(false);
     ASSERT_NE(parts.bus, nullptr);
     engine::Transform* t = parts.root->transform();
-    for (const char* path : {"Body", "GroundPoints/RearBottom", "GroundPoints/FrontBottom", "Whiskers/WhiskerCenter",
-                             "Inside/Seat0/SeatingPoint", "Inside/SeatingCamera", "Inside/DragArea",
-                             "Inside/WalkInSpot", "Lamps/BlinkerLeft", "Lamps/BrakeLight", "Effects/Nitro",
-                             "Effects/Pollen", "Effects/ExhaustFumes", "Sounds"})
+    for (const char* path : {"Body", "GroundPoints/RearBottom", "GroundPoints/FrontBottom",
+                             "Whiskers/WhiskerCenter", "Inside/Seat0/SeatingPoint", "Inside/SeatingCamera",
+                             "Inside/DragArea", "Inside/WalkInSpot", "Lamps/BlinkerLeft", "Lamps/BrakeLight",
+                             "Effects/Nitro", "Effects/Pollen", "Effects/ExhaustFumes", "Sounds"})
         EXPECT_NE(t->Find(path), nullptr) << path;
     Step(2);
     EXPECT_EQ(Bus::GetInstance(), parts.bus);

@@ -2,11 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
+#include "game/GameClasses.h"
 #include "game/flow/SaveGame.h"
 #include "game/vehicles/BusEvents.h"
-#include "game/GameClasses.h"
-#include "toolkit/ToolkitClasses.h"
 #include "tests/testing/WorldFixture.h"
+#include "toolkit/ToolkitClasses.h"
 
 namespace {
 

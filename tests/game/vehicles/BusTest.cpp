@@ -8,14 +8,14 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/Physics.h"
+#include "game/GameClasses.h"
 #include "game/flow/DrivingGame.h"
 #include "game/flow/SaveGame.h"
-#include "game/GameClasses.h"
-#include "toolkit/ToolkitClasses.h"
 #include "minigames/seating/Seat.h"
 #include "tests/game/vehicles/BusTestSupport.h"
 #include "tests/game/vehicles/VehicleTestSupport.h"
 #include "tests/testing/WorldFixture.h"
+#include "toolkit/ToolkitClasses.h"
 
 using engine::Vector3;
 using Input = Car::ThrottleInput;
@@ -88,7 +88,7 @@ TEST_F(BusTest, BoostEndsAfterItsDurationAndRestoresAccel) {
     BusRig rig = StartedBus();
     rig.bus->Boost();
     EXPECT_FLOAT_EQ(rig.car->accel, 20.0f);
-    Step(90);  // 1.8 s
+    Step(90);          // 1.8 s
     rig.bus->Boost();  // a new boost restarts the time
     Step(90);
     EXPECT_TRUE(rig.bus->boosting);
@@ -146,8 +146,7 @@ TEST_P(BusAutoDriveTest, StopsOnceNearTheTarget) {
     EXPECT_NEAR(rig.bus->breakingDistance, 5.0f * 0.5f * (5.0f / 5.0f + engine::Time::deltaTime()), 1e-5f);
     EXPECT_FALSE(rig.collider->enabled());
     EXPECT_TRUE(rig.car->ignoreWhiskers);
-    for (int i = 0; i < 400 && completed == 0; ++i)
-        Step(1);
+    for (int i = 0; i < 400 && completed == 0; ++i) Step(1);
     ASSERT_EQ(completed, 1);
     EXPECT_FALSE(rig.bus->IsAutoDriving());
     EXPECT_EQ(rig.bus->autoDriveState, Bus::AutoDriveState::None);
@@ -214,7 +213,8 @@ TEST_P(BusContactTest, HaltsOrSlides) {
     int crashes = 0;
     rig.bus->onCrash.Add(this, "count", [&crashes] { ++crashes; });
     rig.bus->Throttle(0.5f);  // top speed 5
-    const Vector3 normal = engine::Quat::AngleAxis(c.degreesFromForward, engine::Vec3::up) * engine::Vec3::forward;
+    const Vector3 normal =
+        engine::Quat::AngleAxis(c.degreesFromForward, engine::Vec3::up) * engine::Vec3::forward;
     rig.bus->OnContactBegin(normal);
     EXPECT_EQ(rig.bus->GetCollisionState(), c.expected);
     const bool halted = c.expected == Bus::CollisionState::Halting;

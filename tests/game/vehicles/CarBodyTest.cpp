@@ -8,13 +8,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "game/GameClasses.h"
 #include "game/flow/SaveGame.h"
 #include "game/road/TunnelMarker.h"
 #include "game/vehicles/CarBody.h"
-#include "game/GameClasses.h"
-#include "toolkit/ToolkitClasses.h"
 #include "tests/game/vehicles/VehicleTestSupport.h"
 #include "tests/testing/WorldFixture.h"
+#include "toolkit/ToolkitClasses.h"
 
 using engine::Vector3;
 
@@ -47,8 +47,7 @@ TEST_F(CarBodyTest, SpeedingUpSquatsAndSlowingDownDives) {
     body->UpdateBody(0.02f);
     EXPECT_LT(body->angle, 0.0f);
     EXPECT_GT(bodyObject->transform()->forward().y, 0.0f);  // nose up
-    for (int i = 0; i < 50; ++i)
-        body->UpdateBody(0.02f);
+    for (int i = 0; i < 50; ++i) body->UpdateBody(0.02f);
     rig.car->velocity = 0.0f;
     body->UpdateBody(0.02f);
     EXPECT_GT(body->angle, 0.0f);
@@ -67,8 +66,7 @@ TEST_F(CarBodyTest, RightTurnRaisesTheRightSideAtTheRollRate) {
     Start();
     EXPECT_NEAR(body->maxZAngle, 3.0f * 0.017453292f, 1e-7f);
     rig.car->steer = 1.0f;  // full steering at the start top speed
-    for (int i = 0; i < 50; ++i)
-        body->UpdateBody(0.02f);
+    for (int i = 0; i < 50; ++i) body->UpdateBody(0.02f);
     EXPECT_NEAR(body->steerRoll, std::min(0.1f, 3.0f * 0.017453292f), 1e-4f);
     EXPECT_GT(bodyObject->transform()->right().y, 0.0f);
 }

@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "game/GameClasses.h"
-#include "toolkit/ToolkitClasses.h"
 #include "tests/game/vehicles/VehicleTestSupport.h"
 #include "tests/testing/WorldFixture.h"
+#include "toolkit/ToolkitClasses.h"
 
 using engine::Vector3;
 using Input = Car::ThrottleInput;
@@ -38,8 +38,7 @@ protected:
     static void Run(Car* car, Input input, float seconds, float dt = 0.02f) {
         car->throttleFunction = [input] { return input; };
         const int n = static_cast<int>(std::lround(seconds / dt));
-        for (int i = 0; i < n; ++i)
-            car->DoUpdate(dt);
+        for (int i = 0; i < n; ++i) car->DoUpdate(dt);
     }
 };
 
@@ -146,6 +145,21 @@ TEST_F(CarTest, ImmediateSetSpeedLogsAndRaises) {
     EXPECT_TRUE(engine::Debug::Contains("ImmediateSetSpeed -1.5"));
 }
 
+TEST_F(CarTest, ZeroTimesWithZeroTopSpeedStillStopNotNaN) {
+    CarRig rig = MakeCar(Vector3(0), false);
+    rig.car->maxSpeed = 0.0f;
+    rig.car->breakTimeFromMaxSpeedTo0 = 0.0f;
+    rig.car->normalTimeFromMaxSpeedTo0 = 0.0f;
+    Step(1);
+    rig.car->SetEnabled(false);
+    rig.car->velocity = 3.0f;
+    Run(rig.car, Input::None, 0.02f);
+    EXPECT_EQ(rig.car->velocity, 0.0f);
+    rig.car->velocity = -3.0f;
+    Run(rig.car, Input::Brake, 0.02f);
+    EXPECT_EQ(rig.car->velocity, 0.0f);
+}
+
 TEST_F(CarTest, ZeroBrakeTimeStopsInOneStep) {
     CarRig rig = MakeCar(Vector3(0), false);
     rig.car->maxSpeed = 10.0f;
@@ -166,7 +180,8 @@ protected:
 
     CarRig GroundCar() {
         CarRig rig = StartedCar();
-        rig.car->groundRaycast = [this](const Vector3& o, const Vector3& d, engine::RaycastHit& hit, float, int) {
+        rig.car->groundRaycast = [this](const Vector3& o, const Vector3& d, engine::RaycastHit& hit, float,
+                                        int) {
             if (misses(o))
                 return false;
             // The fake ground is met straight below the origin, along the car's down axis.
@@ -236,7 +251,8 @@ TEST_F(CarGroundTest, OneRayWithoutHitKeepsHeightPitchAndGravity) {
     rig.car->gravity = 1.5f;
     rig.car->DoFixedUpdate(0.02f);
     EXPECT_NEAR(rig.root->transform()->position().y, 0.5f, 1e-5f);
-    EXPECT_NEAR(engine::Quat::Angle(rig.root->transform()->rotation(), engine::Quat::Euler(-10, 0, 0)), 0.0f, 1e-2f);
+    EXPECT_NEAR(engine::Quat::Angle(rig.root->transform()->rotation(), engine::Quat::Euler(-10, 0, 0)), 0.0f,
+                1e-2f);
     EXPECT_EQ(rig.car->gravity, 1.5f);
     EXPECT_FALSE(rig.car->IsAboveRoad());
 }

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "game/GameClasses.h"
-#include "toolkit/ToolkitClasses.h"
 #include "tests/game/vehicles/VehicleTestSupport.h"
 #include "tests/testing/WorldFixture.h"
+#include "toolkit/ToolkitClasses.h"
 
 using engine::Vector3;
 using Dir = CarWhiskers::EvadeDirection;
@@ -119,7 +119,8 @@ TEST_P(EvadeStrengthTest, FallsLinearlyToTheWhiskerEnd) {
     rig.car->minEmenrgencyEvadeDistance = 2.0f;
     rig.car->velocity = c.speedFraction * rig.car->origMaxSpeed;
     const Vector3 point = rig.whiskers->GetCenterWhiskerPosition() + Vector3(0, 0, c.c);
-    const float got = c.urgent ? rig.car->GetPercentageForUrgent(point) : rig.car->GetPercentageForNormalEvade(point);
+    const float got =
+        c.urgent ? rig.car->GetPercentageForUrgent(point) : rig.car->GetPercentageForNormalEvade(point);
     EXPECT_NEAR(got, c.expected, 1e-4f);
 }
 
@@ -159,12 +160,40 @@ struct RateCase {
 const RateCase kRateCases[] = {
     {"NormalLeftIsNegative", {0, 0.5f, 5.5f}, {1, 2, 0.2f}, 40, 0.0f, Car::SteerDirection::None, false, -1},
     {"NormalRightIsPositive", {0, 0.5f, 5.5f}, {1, 2, 0.2f}, -40, 0.0f, Car::SteerDirection::None, false, 1},
-    {"NormalWhilePlayerSteersIsZero", {0, 0.5f, 5.5f}, {1, 2, 0.2f}, 40, 0.3f, Car::SteerDirection::None, false, 0},
+    {"NormalWhilePlayerSteersIsZero",
+     {0, 0.5f, 5.5f},
+     {1, 2, 0.2f},
+     40,
+     0.3f,
+     Car::SteerDirection::None,
+     false,
+     0},
     {"OverrideForcesTheSign", {0, 0.5f, 5.5f}, {1, 2, 0.2f}, 40, 0.0f, Car::SteerDirection::Right, false, 1},
-    {"UrgentActsWhileSteering", {-2.0f, 0.5f, 4.5f}, {0.6f, 2, 0.6f}, 0, 0.8f, Car::SteerDirection::None, false, 1},
-    {"UrgentLeftIsNegative", {2.0f, 0.5f, 4.5f}, {0.6f, 2, 0.6f}, 0, 0.0f, Car::SteerDirection::Right, false, -1},
+    {"UrgentActsWhileSteering",
+     {-2.0f, 0.5f, 4.5f},
+     {0.6f, 2, 0.6f},
+     0,
+     0.8f,
+     Car::SteerDirection::None,
+     false,
+     1},
+    {"UrgentLeftIsNegative",
+     {2.0f, 0.5f, 4.5f},
+     {0.6f, 2, 0.6f},
+     0,
+     0.0f,
+     Car::SteerDirection::Right,
+     false,
+     -1},
     {"BothIsZero", {0.0f, 0.5f, 4.5f}, {6.0f, 2, 0.4f}, 0, 0.0f, Car::SteerDirection::None, false, 0},
-    {"IgnoredWhiskersAreZero", {-2.0f, 0.5f, 4.5f}, {0.6f, 2, 0.6f}, 0, 0.0f, Car::SteerDirection::None, true, 0},
+    {"IgnoredWhiskersAreZero",
+     {-2.0f, 0.5f, 4.5f},
+     {0.6f, 2, 0.6f},
+     0,
+     0.0f,
+     Car::SteerDirection::None,
+     true,
+     0},
 };
 
 class EvadeRateTest : public CarWhiskersTest, public ::testing::WithParamInterface<RateCase> {};
@@ -182,7 +211,8 @@ TEST_P(EvadeRateTest, SignAndSize) {
         EXPECT_EQ(rate, 0.0f);
     } else {
         EXPECT_GT(rate * c.sign, 0.0f);
-        const float limit = c.boxSize.x < 1.0f ? rig.car->evadeDegreeSecondUrgent : rig.car->evadeDegreeSecondNormal;
+        const float limit =
+            c.boxSize.x < 1.0f ? rig.car->evadeDegreeSecondUrgent : rig.car->evadeDegreeSecondNormal;
         EXPECT_LE(std::fabs(rate), limit + 1e-4f);
     }
     if (c.ignore) {

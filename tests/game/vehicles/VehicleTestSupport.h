@@ -6,9 +6,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Math.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/math/Math.h"
 #include "game/vehicles/Car.h"
 #include "game/vehicles/CarWhiskers.h"
 
@@ -21,7 +21,8 @@ struct CarRig {
     engine::Rigidbody* body = nullptr;
 };
 
-inline engine::Transform* Point(const std::string& name, engine::Transform* parent, const engine::Vector3& p) {
+inline engine::Transform* Point(const std::string& name, engine::Transform* parent,
+                                const engine::Vector3& p) {
     auto* o = engine::GameObject::Create(name, parent);
     o->transform()->SetLocalPosition(p);
     return o->transform();
@@ -54,7 +55,8 @@ inline CarRig MakeCar(const engine::Vector3& position = engine::Vector3(0), bool
     return rig;
 }
 
-inline engine::GameObject* StaticBox(const std::string& name, const engine::Vector3& center, const engine::Vector3& size,
+inline engine::GameObject* StaticBox(const std::string& name, const engine::Vector3& center,
+                                     const engine::Vector3& size,
                                      const engine::Quaternion& rotation = engine::Quaternion(1, 0, 0, 0)) {
     auto* o = engine::GameObject::Create(name);
     o->transform()->SetPositionAndRotation(center, rotation);

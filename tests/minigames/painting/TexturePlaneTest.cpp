@@ -59,8 +59,7 @@ TEST_F(TexturePlaneTest, ColourChangeRebuildsWithTheNewVertexColour) {
     plane->color = Color(1, 0.5f, 0, 0);
     Step(1);
     ASSERT_NE(Mesh(), before);
-    for (const Color& c : Mesh()->colors())
-        EXPECT_EQ(c, Color(1, 0.5f, 0, 0));
+    for (const Color& c : Mesh()->colors()) EXPECT_EQ(c, Color(1, 0.5f, 0, 0));
     plane->color.a = 1;
     plane->UpdateNow();
     EXPECT_EQ(Mesh()->colors()[0].a, 1.0f);
@@ -69,8 +68,7 @@ TEST_F(TexturePlaneTest, ColourChangeRebuildsWithTheNewVertexColour) {
 TEST_F(TexturePlaneTest, WithoutTextureTheQuadStaysEmpty) {
     Step(2);
     ASSERT_TRUE(Mesh());
-    for (const Vector3& v : Mesh()->vertices())
-        EXPECT_EQ(v, Vector3(0));
+    for (const Vector3& v : Mesh()->vertices()) EXPECT_EQ(v, Vector3(0));
 }
 
 TEST_F(TexturePlaneTest, ZeroScreenHeightGivesAnEmptyQuadNotInfinity) {

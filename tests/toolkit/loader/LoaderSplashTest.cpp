@@ -373,9 +373,18 @@ TEST_F(LoaderSplashTest, FadesTurnTheSpritesTransparentOverPointThreeSeconds) {
     EXPECT_GT(logoSprite->color().a, 0.0f);
     EXPECT_LT(logoSprite->color().a, 1.0f);
     EXPECT_FLOAT_EQ(logoSprite->color().r, 1.0f);
-    Step(10);
-    EXPECT_FLOAT_EQ(logoSprite->color().a, 0.0f);
-    EXPECT_FLOAT_EQ(backSprite->color().a, 0.0f);
+    // The overlay destroys itself when its out-animation ends, 0.3 s after the fade began:
+    // read the sprites through Refs and keep the last alpha they showed.
+    engine::Ref<engine::Sprite> logoRef(logoSprite), backRef(backSprite);
+    float logoAlpha = 1.0f, backAlpha = 1.0f;
+    for (int i = 0; i < 20 && logoRef && backRef; ++i) {
+        logoAlpha = logoRef->color().a;
+        backAlpha = backRef->color().a;
+        Step();
+    }
+    EXPECT_FALSE(logoRef);
+    EXPECT_NEAR(logoAlpha, 0.0f, 1e-5f);
+    EXPECT_NEAR(backAlpha, 0.0f, 1e-5f);
 }
 
 struct ClipCase {

@@ -1,0 +1,5 @@
+#include "framework/language/TovBaseLanguageTextSnippetParentsLock.h"
+
+std::string TovBaseLanguageTextSnippetParentsLock::GetModuleKey() {
+    return "TovBase";
+}

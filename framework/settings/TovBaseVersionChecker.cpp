@@ -1,0 +1,5 @@
+#include "framework/settings/TovBaseVersionChecker.h"
+
+bool TovBaseVersionChecker::IsEqualOrHigheriOSVersionThan(const std::string& /*targetVersion*/) {
+    return false;
+}
