@@ -4,6 +4,7 @@
 #include "game/controls/ControlClasses.h"
 #include "game/flow/FlowClasses.h"
 #include "game/road/RoadClasses.h"
+#include "game/scenery/SceneryClasses.h"
 #include "game/situations/SituationClasses.h"
 #include "game/vehicles/VehicleClasses.h"
 
@@ -14,4 +15,5 @@ void RegisterGameClasses() {
     RegisterSituationClasses();
     RegisterControlClasses();
     RegisterVehicleClasses();
+    RegisterSceneryClasses();
 }

@@ -4,7 +4,9 @@
 #include "toolkit/audio/ToolkitAudioClasses.h"
 #include "toolkit/drag/ToolkitDragClasses.h"
 #include "toolkit/input/ToolkitInputClasses.h"
+#include "toolkit/lines/ToolkitLinesClasses.h"
 #include "toolkit/loader/ToolkitLoaderClasses.h"
+#include "toolkit/physics/ToolkitPhysicsClasses.h"
 
 namespace toolkit {
 
@@ -14,6 +16,8 @@ void RegisterToolkitClasses() {
     RegisterToolkitAudioClasses();
     RegisterToolkitAtlasClasses();
     RegisterToolkitLoaderClasses();  // after the input classes: its base is DispatchingBehaviour
+    RegisterToolkitPhysicsClasses();
+    RegisterToolkitLinesClasses();
 }
 
 }  // namespace toolkit

@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/Strings.h"
+
 #include <sys/utsname.h>
 
 #include <algorithm>
@@ -97,9 +99,7 @@ bool Application::OpenURL(const std::string& url) {
     std::string scheme;
     size_t colon = url.find(':');
     if (clean && colon != std::string::npos) {
-        scheme = url.substr(0, colon);
-        std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+        scheme = ToLowerAscii(url.substr(0, colon));
     }
     static const char* const allowed[] = {"http", "https", "mailto", "market", "itms-apps"};
     bool ok = clean &&

@@ -1,5 +1,7 @@
 #include "engine/input/KeyCode.h"
 
+#include "engine/core/Strings.h"
+
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
@@ -89,9 +91,7 @@ const KeyNames& Names() {
 }  // namespace
 
 KeyCode KeyCodeFromName(std::string_view name) {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = ToLowerAscii(name);
     auto& n = Names().byName;
     auto it = n.find(lower);
     return it == n.end() ? KeyCode::None : it->second;

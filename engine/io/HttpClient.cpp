@@ -1,5 +1,7 @@
 #include "engine/io/HttpClient.h"
 
+#include "engine/core/Strings.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -78,9 +80,7 @@ std::string SchemeOf(const std::string& url) {
         }
     }
     curl_url_cleanup(u);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return scheme;
+    return ToLowerAscii(scheme);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/tween/Ease.h"
 
+#include "engine/core/Strings.h"
+
 #include <cctype>
 #include <cmath>
 
@@ -50,14 +52,6 @@ constexpr EaseName kNames[Ease::kCount] = {
     {EaseType::punch, "punch"},
 };
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 double BounceOut(double t) {
     constexpr double k = 7.5625, d = 2.75;
@@ -180,7 +174,7 @@ float Ease::Evaluate(EaseType type, float start, float end, float t) {
 
 std::optional<EaseType> Ease::FromName(std::string_view name) {
     for (const auto& e : kNames)
-        if (EqualsNoCase(e.name, name))
+        if (engine::EqualsIgnoreCase(e.name, name))
             return e.type;
     return std::nullopt;
 }
@@ -197,11 +191,11 @@ std::optional<EaseType> Ease::FromInt(int value) {
 }
 
 std::optional<LoopType> Ease::LoopFromName(std::string_view name) {
-    if (EqualsNoCase(name, "none"))
+    if (engine::EqualsIgnoreCase(name, "none"))
         return LoopType::none;
-    if (EqualsNoCase(name, "loop"))
+    if (engine::EqualsIgnoreCase(name, "loop"))
         return LoopType::loop;
-    if (EqualsNoCase(name, "pingPong"))
+    if (engine::EqualsIgnoreCase(name, "pingPong"))
         return LoopType::pingPong;
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "engine/tween/TweenArgs.h"
 
+#include "engine/core/Strings.h"
+
 #include <cctype>
 
 namespace engine {
@@ -9,9 +11,7 @@ TweenArgs::TweenArgs(std::initializer_list<TweenArg> entries) {
 }
 
 std::string TweenArgs::Normalize(std::string_view key) {
-    std::string out(key);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
+    return ToLowerAscii(key);
 }
 
 TweenArgs& TweenArgs::Set(std::string_view key, Value value) {

@@ -1,5 +1,7 @@
 #include "framework/deploy/SettingsParse.h"
 
+#include "engine/core/Strings.h"
+
 #include <cctype>
 #include <charconv>
 
@@ -13,14 +15,6 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 }  // namespace
 
@@ -40,11 +34,11 @@ bool TryParseInt(std::string_view text, int& value) {
 
 bool TryParseBool(std::string_view text, bool& value) {
     std::string_view s = Trim(text);
-    if (EqualsIgnoreCase(s, "true")) {
+    if (engine::EqualsIgnoreCase(s, "true")) {
         value = true;
         return true;
     }
-    if (EqualsIgnoreCase(s, "false")) {
+    if (engine::EqualsIgnoreCase(s, "false")) {
         value = false;
         return true;
     }

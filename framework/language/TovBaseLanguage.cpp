@@ -1,5 +1,7 @@
 #include "framework/language/TovBaseLanguage.h"
 
+#include "engine/core/Strings.h"
+
 #include <array>
 #include <cctype>
 #include <utility>
@@ -30,14 +32,6 @@ constexpr std::array<std::pair<TovBaseLanguage, std::string_view>, 19> kNames = 
     {TovBaseLanguage::Turkish, "Turkish"},
 }};
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 }  // namespace
 
@@ -50,7 +44,7 @@ std::string TovBaseLanguageName(TovBaseLanguage language) {
 
 std::optional<TovBaseLanguage> TovBaseLanguageParse(std::string_view name) {
     for (const auto& [member, memberName] : kNames)
-        if (EqualsIgnoreCase(name, memberName))
+        if (engine::EqualsIgnoreCase(name, memberName))
             return member;
     return std::nullopt;
 }

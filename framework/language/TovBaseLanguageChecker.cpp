@@ -1,5 +1,7 @@
 #include "framework/language/TovBaseLanguageChecker.h"
 
+#include "engine/core/Strings.h"
+
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
@@ -12,10 +14,7 @@ namespace Tov::Base::Language::Services {
 
 namespace {
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
+std::string Lower(const std::string& s) { return engine::ToLowerAscii(s); }
 
 bool Contains(const std::string& s, std::string_view part) {
     return s.find(part) != std::string::npos;

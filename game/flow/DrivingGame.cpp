@@ -1,5 +1,7 @@
 #include "game/flow/DrivingGame.h"
 
+#include "engine/core/Strings.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -19,10 +21,7 @@ using engine::Application;
 namespace {
 
 std::string LowerDeviceModel() {
-    std::string model = engine::SystemInfo::deviceModel();
-    std::transform(model.begin(), model.end(), model.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return model;
+    return engine::ToLowerAscii(engine::SystemInfo::deviceModel());
 }
 
 // A fresh drive begins with the bus pulling into the stop the road chose. The bus stops

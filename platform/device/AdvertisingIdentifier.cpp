@@ -2,35 +2,20 @@
 
 #include <utility>
 
-#include "engine/core/World.h"
 #include "platform/device/DesktopAdvertisingIdentifier.h"
+#include "platform/ServiceSlot.h"
 
 namespace platform {
 
 namespace {
-
-std::unique_ptr<IAdvertisingIdentifier> g_service;
-
-void EnsureReset() {
-    static const bool registered = [] {
-        engine::ResetRegistry::Add([] { g_service.reset(); });
-        return true;
-    }();
-    (void)registered;
+ServiceSlot<IAdvertisingIdentifier, DesktopAdvertisingIdentifier>& Slot() {
+    static ServiceSlot<IAdvertisingIdentifier, DesktopAdvertisingIdentifier> slot;
+    return slot;
 }
-
 }  // namespace
 
-IAdvertisingIdentifier& AdvertisingIdentifier::Service() {
-    EnsureReset();
-    if (!g_service)
-        g_service = std::make_unique<DesktopAdvertisingIdentifier>();
-    return *g_service;
-}
+IAdvertisingIdentifier& AdvertisingIdentifier::Service() { return Slot().Get(); }
 
-void AdvertisingIdentifier::SetService(std::unique_ptr<IAdvertisingIdentifier> service) {
-    EnsureReset();
-    g_service = std::move(service);
-}
+void AdvertisingIdentifier::SetService(std::unique_ptr<IAdvertisingIdentifier> service) { Slot().Set(std::move(service)); }
 
 }  // namespace platform

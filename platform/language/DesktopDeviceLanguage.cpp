@@ -1,5 +1,7 @@
 #include "platform/language/DesktopDeviceLanguage.h"
 
+#include "engine/core/Strings.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -29,11 +31,7 @@ constexpr LanguageCode kLanguages[] = {
     {"uk", "Ukrainian"},     {"vi", "Vietnamese"},    {"zh", "Chinese"},
 };
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
+std::string Lower(std::string_view s) { return engine::ToLowerAscii(s); }
 
 std::string_view LanguageCodeOf(std::string_view localeText) {
     return localeText.substr(0, localeText.find('_'));

@@ -2,35 +2,20 @@
 
 #include <utility>
 
-#include "engine/core/World.h"
 #include "platform/language/DesktopDeviceLanguage.h"
+#include "platform/ServiceSlot.h"
 
 namespace platform {
 
 namespace {
-
-std::unique_ptr<IDeviceLanguage> g_service;
-
-void EnsureReset() {
-    static const bool registered = [] {
-        engine::ResetRegistry::Add([] { g_service.reset(); });
-        return true;
-    }();
-    (void)registered;
+ServiceSlot<IDeviceLanguage, DesktopDeviceLanguage>& Slot() {
+    static ServiceSlot<IDeviceLanguage, DesktopDeviceLanguage> slot;
+    return slot;
 }
-
 }  // namespace
 
-IDeviceLanguage& DeviceLanguage::Service() {
-    EnsureReset();
-    if (!g_service)
-        g_service = std::make_unique<DesktopDeviceLanguage>();
-    return *g_service;
-}
+IDeviceLanguage& DeviceLanguage::Service() { return Slot().Get(); }
 
-void DeviceLanguage::SetService(std::unique_ptr<IDeviceLanguage> service) {
-    EnsureReset();
-    g_service = std::move(service);
-}
+void DeviceLanguage::SetService(std::unique_ptr<IDeviceLanguage> service) { Slot().Set(std::move(service)); }
 
 }  // namespace platform

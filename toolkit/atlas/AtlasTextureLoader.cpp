@@ -1,5 +1,7 @@
 #include "toolkit/atlas/AtlasTextureLoader.h"
 
+#include "engine/core/Strings.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -35,10 +37,7 @@ bool IsAmazonBuild() {
     return dynamic_cast<const Tov::Deploy::Platforms::Amazon*>(platform.get()) != nullptr;
 }
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return std::tolower(ch); });
-    return s;
-}
+std::string Lower(const std::string& s) { return engine::ToLowerAscii(s); }
 
 }  // namespace
 

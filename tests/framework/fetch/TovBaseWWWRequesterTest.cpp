@@ -208,9 +208,11 @@ TEST_F(RequesterTest, StallCountsEightSecondsOfGameTimeWithoutProgress) {
 TEST_F(RequesterTest, SlowTransferThatKeepsProgressingIsNeverRecalled) {
     int done = 0;
     auto r = Request(server->Url("/drip"), &done);
+    // A stall needs 16 steps without a byte: 400 ms of real time here, far more than the
+    // drip's 20 ms, even on a loaded machine.
     for (int i = 0; i < 400 && done == 0; ++i) {
         Step(1, 0.5f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     ASSERT_EQ(done, 1);
     EXPECT_TRUE(r->IsCompleted());

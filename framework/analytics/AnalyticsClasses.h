@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Tov::Base {
+
+void RegisterFrameworkAnalyticsClasses();
+
+}  // namespace Tov::Base

@@ -1,0 +1,3 @@
+#pragma once
+// The parental gate's component classes, its template and its place behind the rate-us request.
+void RegisterFrameworkParentsLockClasses();

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the packaged template "TovParentsLock" with engine::Templates.
+void RegisterTovParentsLockTemplate();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the bus face and the other scenery components.
+void RegisterSceneryClasses();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the toolkit's collider contact forwarders.
+void RegisterToolkitPhysicsClasses();
