@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIBuilder.h"
 #include "framework/language/TovBaseLanguageTextSnippetParentsLock.h"
 #include "framework/parentslock/TovParentsLockManager.h"
 #include "framework/parentslock/TovParentsLockUIEnteredDigit.h"
@@ -29,29 +30,10 @@ using TovParentsLock::UI::TovParentsLockUIManager;
 constexpr int kSortingOrder = 1100;  // above the message pop-ups that may ask for it
 const Vector2 kKeySize{110, 90};
 
-engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent, const Vector2& position,
-                                const Vector2& size) {
-    auto* go = engine::GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<engine::RectTransform>();
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
-engine::RectTransform* MakeStretched(const std::string& name, engine::Transform* parent) {
-    engine::RectTransform* rt = MakeRect(name, parent, {0, 0}, {0, 0});
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({1, 1});
-    return rt;
-}
-
 engine::Text* MakeText(const std::string& name, engine::Transform* parent, const Vector2& position,
                        const Vector2& size, int fontSize, const std::string& content) {
-    auto* text = MakeRect(name, parent, position, size)->gameObject()->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    text->SetColor(engine::Color::black());
-    text->raycastTarget = false;  // clicks go to the button under it
+    engine::Text* text =
+        engine::UIBuilder::Label(name, parent, position, size, fontSize, engine::Color::black());
     text->SetText(content);
     return text;
 }
@@ -60,7 +42,7 @@ engine::Button* MakeButton(const std::string& name, engine::Transform* parent, c
                            const Vector2& size, const std::string& label,
                            engine::Ref<TovParentsLockUIManager> view,
                            std::function<void(TovParentsLockUIManager*)> press) {
-    engine::RectTransform* rt = MakeRect(name, parent, position, size);
+    engine::RectTransform* rt = engine::UIBuilder::Rect(name, parent, position, size);
     rt->gameObject()->AddComponent<engine::Image>()->SetColor({0.95f, 0.8f, 0.3f, 1});
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
     MakeText("Text", rt->transform(), {0, 0}, size, 40, label);
@@ -74,7 +56,7 @@ engine::Button* MakeButton(const std::string& name, engine::Transform* parent, c
 // One layout: prompt, digit row, keypad of 0 to 9, delete and close keys.
 engine::CanvasGroup* BuildLayout(const std::string& name, engine::Transform* parent, bool landscape,
                                  TovParentsLockUIManager* ui, engine::RectTransform*& digitRow) {
-    engine::RectTransform* rt = MakeStretched(name, parent);
+    engine::RectTransform* rt = engine::UIBuilder::Stretched(name, parent);
     auto* group = rt->gameObject()->AddComponent<engine::CanvasGroup>();
     // Covers the screen so that nothing under the gate takes a touch.
     rt->gameObject()->AddComponent<engine::Image>()->SetColor({0.2f, 0.5f, 0.8f, 1});
@@ -90,14 +72,15 @@ engine::CanvasGroup* BuildLayout(const std::string& name, engine::Transform* par
         y -= 70;
     }
 
-    digitRow = MakeRect("Digits", rt->transform(), {0, top.y - 160}, {4 * 90, 100});
+    digitRow = engine::UIBuilder::Rect("Digits", rt->transform(), {0, top.y - 160}, {4 * 90, 100});
     for (int place = 0; place < TovParentsLockUIManager::YEAR_DIGIT_COUNT; ++place) {
         engine::Text* digit = MakeText("Digit" + std::to_string(place), digitRow->transform(),
                                        {-135.0f + 90.0f * static_cast<float>(place), 0}, {80, 100}, 64, "");
         digit->gameObject()->AddComponent<TovParentsLockUIEnteredDigit>()->digitPlace = place;
     }
 
-    engine::RectTransform* keypad = MakeRect("Keypad", rt->transform(), {0, top.y - 460}, {3 * 120, 4 * 100});
+    engine::RectTransform* keypad =
+        engine::UIBuilder::Rect("Keypad", rt->transform(), {0, top.y - 460}, {3 * 120, 4 * 100});
     for (int number = 0; number <= 9; ++number) {
         // 1 2 3 / 4 5 6 / 7 8 9 / _ 0 _
         const int index = number == 0 ? 10 : number - 1;
@@ -108,7 +91,8 @@ engine::CanvasGroup* BuildLayout(const std::string& name, engine::Transform* par
     }
     MakeButton("Delete", keypad->transform(), {120, -150}, kKeySize, "<", view,
                [](TovParentsLockUIManager* v) { v->OnBackButtonPressedUI(); });
-    engine::RectTransform* closeAnchor = MakeRect("CloseAnchor", rt->transform(), {0, 0}, {0, 0});
+    engine::RectTransform* closeAnchor =
+        engine::UIBuilder::Rect("CloseAnchor", rt->transform(), {0, 0}, {0, 0});
     closeAnchor->SetAnchorMin({1, 1});
     closeAnchor->SetAnchorMax({1, 1});
     MakeButton("Close", closeAnchor->transform(), {-70, -70}, {100, 100}, "X", view,
@@ -117,18 +101,11 @@ engine::CanvasGroup* BuildLayout(const std::string& name, engine::Transform* par
 }
 
 engine::GameObject* BuildParentsLock() {
-    auto* root = engine::GameObject::Create(TovParentsLockManager::parentsLockResourcePath);
-    root->AddComponent<engine::RectTransform>();
-    auto* canvas = root->AddComponent<engine::Canvas>();
-    canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
-    canvas->sortingOrder = kSortingOrder;
-    auto* scaler = root->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1024, 768};
-    scaler->matchWidthOrHeight = 0.5f;
+    engine::GameObject* root =
+        engine::UIBuilder::OverlayCanvas(TovParentsLockManager::parentsLockResourcePath, kSortingOrder);
     auto* manager = root->AddComponent<TovParentsLockManager>();
 
-    engine::RectTransform* viewRect = MakeStretched("View", root->transform());
+    engine::RectTransform* viewRect = engine::UIBuilder::Stretched("View", root->transform());
     auto* ui = viewRect->gameObject()->AddComponent<TovParentsLockUIManager>();
     manager->uiManager = ui;
     engine::RectTransform* landscapeRow = nullptr;
@@ -140,9 +117,7 @@ engine::GameObject* BuildParentsLock() {
     // Hidden until the first request shows it.
     viewRect->gameObject()->SetActive(false);
 
-    // Buttons need an event system; a scene with a user interface brings its own.
-    if (!engine::EventSystem::current())
-        engine::GameObject::Create("EventSystem", root->transform())->AddComponent<engine::EventSystem>();
+    engine::UIBuilder::EnsureEventSystem(root->transform());
     return root;
 }
 

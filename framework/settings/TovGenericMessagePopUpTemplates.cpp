@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIBuilder.h"
 #include "framework/settings/TovGenericMessagePopUp.h"
 #include "framework/settings/TovGenericMessagePopUpUI.h"
 
@@ -23,64 +24,35 @@ constexpr int kSortingOrder = 1000;  // above every game canvas
 const Vector2 kPanelSize{640, 360};
 const Vector2 kButtonSize{240, 80};
 
-engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent, const Vector2& position,
-                                const Vector2& size) {
-    auto* go = engine::GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<engine::RectTransform>();
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
-engine::Text* MakeText(const std::string& name, engine::Transform* parent, const Vector2& position,
-                       const Vector2& size, int fontSize, const engine::Color& color) {
-    auto* text = MakeRect(name, parent, position, size)->gameObject()->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    text->SetColor(color);
-    text->raycastTarget = false;  // clicks go to the button under it
-    return text;
-}
-
 engine::Button* MakeButton(const std::string& name, engine::Transform* parent, const Vector2& position,
                            engine::Text*& label) {
-    engine::RectTransform* rt = MakeRect(name, parent, position, kButtonSize);
+    engine::RectTransform* rt = engine::UIBuilder::Rect(name, parent, position, kButtonSize);
     auto* image = rt->gameObject()->AddComponent<engine::Image>();
     image->SetColor({0.2f, 0.6f, 0.9f, 1});
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
-    label = MakeText("Text", rt->transform(), {0, 0}, kButtonSize, 32, engine::Color::white());
+    label =
+        engine::UIBuilder::Label("Text", rt->transform(), {0, 0}, kButtonSize, 32, engine::Color::white());
     return button;
 }
 
 // Everything but the buttons; returns the root, with the view in ui and the panel in panel.
 engine::GameObject* BuildFrame(const char* name, TovGenericMessagePopUpUI*& ui, engine::Transform*& panel) {
-    auto* root = engine::GameObject::Create(name);
-    root->AddComponent<engine::RectTransform>();
-    auto* canvas = root->AddComponent<engine::Canvas>();
-    canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
-    canvas->sortingOrder = kSortingOrder;
-    auto* scaler = root->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1024, 768};
-    scaler->matchWidthOrHeight = 0.5f;
+    engine::GameObject* root = engine::UIBuilder::OverlayCanvas(name, kSortingOrder);
     root->AddComponent<TovGenericMessagePopUp>();
     ui = root->AddComponent<TovGenericMessagePopUpUI>();
 
     // Covers the screen so that nothing under the pop-up takes a touch.
-    engine::RectTransform* background = MakeRect("Background", root->transform(), {0, 0}, {0, 0});
-    background->SetAnchorMin({0, 0});
-    background->SetAnchorMax({1, 1});
+    engine::RectTransform* background = engine::UIBuilder::Stretched("Background", root->transform());
     background->gameObject()->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.6f});
 
-    engine::RectTransform* panelRect = MakeRect("Panel", root->transform(), {0, 0}, kPanelSize);
+    engine::RectTransform* panelRect =
+        engine::UIBuilder::Rect("Panel", root->transform(), {0, 0}, kPanelSize);
     panelRect->gameObject()->AddComponent<engine::Image>()->SetColor(engine::Color::white());
     panel = panelRect->transform();
-    ui->messageText =
-        MakeText("MessageText", panel, {0, 50}, {kPanelSize.x - 40, 220}, 28, engine::Color::black());
+    ui->messageText = engine::UIBuilder::Label("MessageText", panel, {0, 50}, {kPanelSize.x - 40, 220}, 28,
+                                               engine::Color::black());
 
-    // Buttons need an event system; a scene with a user interface brings its own.
-    if (!engine::EventSystem::current())
-        engine::GameObject::Create("EventSystem", root->transform())->AddComponent<engine::EventSystem>();
+    engine::UIBuilder::EnsureEventSystem(root->transform());
     return root;
 }
 
