@@ -1,5 +1,6 @@
 #include "content/flow/FlowScenes.h"
 
+#include "content/flow/MenuScene.h"
 #include "content/scenes/LoaderScene.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
@@ -95,26 +96,7 @@ void FlowScenes::AddToBuild() {
 }
 
 void FlowScenes::BuildSplashScreen() {
-    MainCamera(Color(0.95f, 0.8f, 0.3f), {0, 3, -7}, {0, 0.5f, 0});
-    GameObject* ground = engine::CreatePrimitive(PrimitiveType::Plane, Color(0.4f, 0.7f, 0.35f), "Ground");
-    ground->transform()->SetPosition({0, 0, 0});
-
-    GameObject* controls = GameObject::Create("Menu");
-    controls->SetLayer(kUiLayer);
-    controls->transform()->SetPosition(kButtonsOrigin);
-    OverlayCamera("MenuCamera", kUiLayer, kButtonsOrigin);
-    // The play button leads into the driving scene as the minigames' back button does.
-    GameObject* play = Touchable("PlayButton", Color(0.2f, 0.75f, 0.25f), kUiLayer, controls->transform(),
-                                 {0, 0.5f, 0}, {3, 1.6f, 0.2f});
-    play->AddComponent<BackButton>();
-    const MinigameType games[] = {MinigameType::Washing4, MinigameType::Gas5, MinigameType::Painting6};
-    const Color colors[] = {Color(0.2f, 0.5f, 0.95f), Color(0.9f, 0.5f, 0.1f), Color(0.85f, 0.25f, 0.7f)};
-    for (int i = 0; i < 3; ++i) {
-        GameObject* b =
-            Touchable(("MinigameButton" + MinigameTypeName(games[i])).c_str(), colors[i], kUiLayer,
-                      controls->transform(), {-2.5f + 2.5f * static_cast<float>(i), -2.5f, 0}, {2, 1, 0.2f});
-        b->AddComponent<MinigameTestButton>()->minigame = games[i];
-    }
+    MenuScene::Build();
 }
 
 void FlowScenes::BuildBackButton() {

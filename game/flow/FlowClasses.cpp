@@ -7,6 +7,12 @@
 #include "game/flow/DrivingGameBackButton.h"
 #include "game/flow/MinigameTestButton.h"
 #include "game/flow/SaveGame.h"
+#include "game/flow/SplashAnimals.h"
+#include "game/flow/SplashBackButton.h"
+#include "game/flow/SplashBus.h"
+#include "game/flow/SplashUI.h"
+#include "game/flow/StartButton.h"
+#include "game/flow/Tovik.h"
 #include "game/flow/TovikBusLoader.h"
 
 void RegisterFlowClasses() {
@@ -15,6 +21,12 @@ void RegisterFlowClasses() {
     engine::ClassRegistry::Register<BackButton, engine::Behaviour>("BackButton");
     engine::ClassRegistry::Register<DrivingGameBackButton, engine::Behaviour>("DrivingGameBackButton");
     engine::ClassRegistry::Register<MinigameTestButton, engine::Behaviour>("MinigameTestButton");
+    engine::ClassRegistry::Register<SplashBus, DispatchingBehaviour>("SplashBus");
+    engine::ClassRegistry::Register<SplashUI, DispatchingBehaviour>("SplashUI");
+    engine::ClassRegistry::Register<Tovik, DispatchingBehaviour>("Tovik");
+    engine::ClassRegistry::Register<SplashAnimals, engine::Behaviour>("SplashAnimals");
+    engine::ClassRegistry::Register<StartButton, engine::Behaviour>("StartButton");
+    engine::ClassRegistry::Register<SplashBackButton, engine::Behaviour>("SplashBackButton");
     static bool resetsAdded = false;
     if (!resetsAdded) {
         resetsAdded = true;
