@@ -7,6 +7,7 @@
 #include "toolkit/lines/ToolkitLinesClasses.h"
 #include "toolkit/loader/ToolkitLoaderClasses.h"
 #include "toolkit/physics/ToolkitPhysicsClasses.h"
+#include "toolkit/text/ToolkitTextClasses.h"
 
 namespace toolkit {
 
@@ -18,6 +19,7 @@ void RegisterToolkitClasses() {
     RegisterToolkitLoaderClasses();  // after the input classes: its base is DispatchingBehaviour
     RegisterToolkitPhysicsClasses();
     RegisterToolkitLinesClasses();
+    RegisterToolkitTextClasses();
 }
 
 }  // namespace toolkit
