@@ -2,6 +2,7 @@
 
 #include "toolkit/atlas/ToolkitAtlasClasses.h"
 #include "toolkit/audio/ToolkitAudioClasses.h"
+#include "toolkit/effects/ToolkitEffectsClasses.h"
 #include "toolkit/drag/ToolkitDragClasses.h"
 #include "toolkit/input/ToolkitInputClasses.h"
 #include "toolkit/lines/ToolkitLinesClasses.h"
@@ -20,6 +21,7 @@ void RegisterToolkitClasses() {
     RegisterToolkitPhysicsClasses();
     RegisterToolkitLinesClasses();
     RegisterToolkitTextClasses();
+    RegisterToolkitEffectsClasses();
 }
 
 }  // namespace toolkit
