@@ -8,6 +8,7 @@
 #include "toolkit/lines/ToolkitLinesClasses.h"
 #include "toolkit/loader/ToolkitLoaderClasses.h"
 #include "toolkit/physics/ToolkitPhysicsClasses.h"
+#include "toolkit/steps/ToolkitStepsClasses.h"
 #include "toolkit/text/ToolkitTextClasses.h"
 
 namespace toolkit {
@@ -22,6 +23,7 @@ void RegisterToolkitClasses() {
     RegisterToolkitLinesClasses();
     RegisterToolkitTextClasses();
     RegisterToolkitEffectsClasses();
+    RegisterToolkitStepsClasses();
 }
 
 }  // namespace toolkit
