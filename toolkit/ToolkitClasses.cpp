@@ -9,6 +9,7 @@
 #include "toolkit/loader/ToolkitLoaderClasses.h"
 #include "toolkit/physics/ToolkitPhysicsClasses.h"
 #include "toolkit/steps/ToolkitStepsClasses.h"
+#include "toolkit/swipe/ToolkitSwipeClasses.h"
 #include "toolkit/text/ToolkitTextClasses.h"
 
 namespace toolkit {
@@ -24,6 +25,7 @@ void RegisterToolkitClasses() {
     RegisterToolkitTextClasses();
     RegisterToolkitEffectsClasses();
     RegisterToolkitStepsClasses();
+    RegisterToolkitSwipeClasses();
 }
 
 }  // namespace toolkit
