@@ -6,6 +6,7 @@
 #include "game/road/RoadClasses.h"
 #include "game/scenery/SceneryClasses.h"
 #include "game/situations/SituationClasses.h"
+#include "game/tools/ToolsClasses.h"
 #include "game/vehicles/VehicleClasses.h"
 
 // Each folder adds its classes here, bases before derived classes.
@@ -16,4 +17,5 @@ void RegisterGameClasses() {
     RegisterControlClasses();
     RegisterVehicleClasses();
     RegisterSceneryClasses();
+    RegisterToolsClasses();
 }
