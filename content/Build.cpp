@@ -8,6 +8,7 @@
 #include "content/sandbox/Spin.h"
 #include "content/scenes/EmptyScene.h"
 #include "content/scenes/LoaderScene.h"
+#include "content/starter/StarterScene.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ClassRegistry.h"
@@ -40,8 +41,10 @@ void RegisterBuild() {
     engine::ClassRegistry::Register<DragMe, engine::Behaviour>("DragMe");
     engine::ClassRegistry::Register<StopBayOwner, engine::Behaviour>("StopBayOwner");
 
-    // "SplashScreen" first: the game starts at the menu; the driving scene right after it
-    // (adding a name again keeps its index).
+    // "TovStarter" first: the game starts with the studio intro, which loads the scene
+    // after it (the menu, holding the framework bridge); the driving scene next (adding
+    // a name again keeps its index).
+    engine::SceneManager::AddToBuild(StarterScene::kName, &StarterScene::Build);
     engine::SceneManager::AddToBuild(FlowScenes::kSplashName, &FlowScenes::BuildSplashScreen);
     engine::SceneManager::AddToBuild(DrivingScene::kName, &DrivingScene::Build);
     FlowScenes::AddToBuild();

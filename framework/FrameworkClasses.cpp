@@ -9,6 +9,7 @@
 #include "framework/parentslock/TovParentsLockTemplate.h"
 #include "framework/settings/RegisterFrameworkSettingsClasses.h"
 #include "framework/settings/TovGenericMessagePopUpTemplates.h"
+#include "framework/starter/StarterClasses.h"
 #include "framework/tween/TweenClasses.h"
 
 void RegisterFrameworkClasses() {
@@ -22,4 +23,5 @@ void RegisterFrameworkClasses() {
     RegisterTovGenericMessagePopUpTemplates();
     RegisterFrameworkParentsLockClasses();
     RegisterTovParentsLockTemplate();
+    Tov::Starter2::RegisterFrameworkStarterClasses();
 }

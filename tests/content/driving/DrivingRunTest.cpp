@@ -84,13 +84,14 @@ TEST_F(DrivingRunTest, AMinuteAtFullThrottleWithSteeringCrossesFivePatchSeams) {
     EXPECT_GT(distance, 400.0);
 }
 
-TEST_F(DrivingRunTest, WithoutASceneTheGameStartsAtTheMenu) {
-    ASSERT_EQ(Run("--headless --seconds 1 --track PlayButton"), 0);
+TEST_F(DrivingRunTest, WithoutASceneTheGameStartsWithTheIntroAndAddsTheMenu) {
+    ASSERT_EQ(Run("--headless --seconds 8 --track PlayButton"), 0);
     const nlohmann::json r = Report();
     ASSERT_FALSE(r.is_discarded());
-    ASSERT_FALSE(r["scenes"].empty());
-    EXPECT_EQ(r["scenes"][0], "SplashScreen");
-    EXPECT_EQ(r["activeScene"], "SplashScreen");
+    ASSERT_EQ(r["scenes"].size(), 2u);
+    EXPECT_EQ(r["scenes"][0], "TovStarter");
+    EXPECT_EQ(r["scenes"][1], "SplashScreen");
+    EXPECT_EQ(CountLogLines("Loading completed. Waiting to be released."), 1);
     EXPECT_TRUE(r["tracked"]["PlayButton"]["found"].get<bool>());
     ExpectCleanLog(r);
 }
