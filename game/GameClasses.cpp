@@ -8,6 +8,7 @@
 #include "game/situations/SituationClasses.h"
 #include "game/tools/ToolsClasses.h"
 #include "game/vehicles/VehicleClasses.h"
+#include "minigames/painting/PaintingClasses.h"
 
 // Each folder adds its classes here, bases before derived classes.
 void RegisterGameClasses() {
@@ -18,4 +19,5 @@ void RegisterGameClasses() {
     RegisterVehicleClasses();
     RegisterSceneryClasses();
     RegisterToolsClasses();
+    RegisterPaintingClasses();
 }
