@@ -2,6 +2,7 @@
 
 #include "framework/analytics/AnalyticsClasses.h"
 #include "framework/cache/CacheClasses.h"
+#include "framework/core/RootClasses.h"
 #include "framework/core/TovBaseTaskManagerClasses.h"
 #include "framework/fetch/FetchClasses.h"
 #include "framework/language/LanguageClasses.h"
@@ -9,6 +10,7 @@
 #include "framework/parentslock/TovParentsLockTemplate.h"
 #include "framework/settings/RegisterFrameworkSettingsClasses.h"
 #include "framework/settings/TovGenericMessagePopUpTemplates.h"
+#include "framework/testmode/TestModeClasses.h"
 #include "framework/tween/TweenClasses.h"
 
 void RegisterFrameworkClasses() {
@@ -22,4 +24,6 @@ void RegisterFrameworkClasses() {
     RegisterTovGenericMessagePopUpTemplates();
     RegisterFrameworkParentsLockClasses();
     RegisterTovParentsLockTemplate();
+    Tov::Base::RegisterFrameworkRootClasses();
+    Tov::Base::TestMode::RegisterFrameworkTestModeClasses();
 }
