@@ -35,7 +35,8 @@ protected:
 
     // Runs busgame with `args` plus a log and a report in the test's folder; returns the exit code.
     int Run(const std::string& args) {
-        const std::string cmd = std::string(BUSGAME_BINARY) + " " + args + " --log " + Path("log.txt") +
+        // A data folder of its own: the menu saves preferences, and runs go on in parallel.
+        const std::string cmd = "BUSGAME_DATA_HOME=" + Path("data") + " " + std::string(BUSGAME_BINARY) + " " + args + " --log " + Path("log.txt") +
                                 " --report " + Path("report.json") + " > " + Path("out.txt") + " 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
