@@ -2,7 +2,6 @@
 
 #include "content/driving/DrivingScene.h"
 #include "content/flow/FlowScenes.h"
-#include "content/road/StopBayOwner.h"
 #include "content/sandbox/DragMe.h"
 #include "content/sandbox/SandboxScene.h"
 #include "content/sandbox/Spin.h"
@@ -38,7 +37,6 @@ void RegisterBuild() {
     RegisterGameClasses();
     engine::ClassRegistry::Register<Spin, engine::Behaviour>("Spin");
     engine::ClassRegistry::Register<DragMe, engine::Behaviour>("DragMe");
-    engine::ClassRegistry::Register<StopBayOwner, engine::Behaviour>("StopBayOwner");
 
     // "SplashScreen" first: the game starts at the menu; the driving scene right after it
     // (adding a name again keeps its index).

@@ -3,6 +3,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "game/controls/ControlClasses.h"
 #include "game/flow/FlowClasses.h"
+#include "game/passengers/PassengerClasses.h"
 #include "game/road/RoadClasses.h"
 #include "game/scenery/SceneryClasses.h"
 #include "game/situations/SituationClasses.h"
@@ -16,4 +17,5 @@ void RegisterGameClasses() {
     RegisterControlClasses();
     RegisterVehicleClasses();
     RegisterSceneryClasses();
+    RegisterPassengerClasses();
 }
