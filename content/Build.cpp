@@ -2,7 +2,6 @@
 
 #include "content/driving/DrivingScene.h"
 #include "content/flow/FlowScenes.h"
-#include "content/road/StopBayOwner.h"
 #include "content/sandbox/DragMe.h"
 #include "content/sandbox/SandboxScene.h"
 #include "content/sandbox/Spin.h"
@@ -39,7 +38,6 @@ void RegisterBuild() {
     RegisterGameClasses();
     engine::ClassRegistry::Register<Spin, engine::Behaviour>("Spin");
     engine::ClassRegistry::Register<DragMe, engine::Behaviour>("DragMe");
-    engine::ClassRegistry::Register<StopBayOwner, engine::Behaviour>("StopBayOwner");
 
     // "TovStarter" first: the game starts with the studio intro, which loads the scene
     // after it (the menu, holding the framework bridge); the driving scene next (adding

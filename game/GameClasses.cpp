@@ -3,6 +3,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "game/controls/ControlClasses.h"
 #include "game/flow/FlowClasses.h"
+#include "game/passengers/PassengerClasses.h"
 #include "game/road/RoadClasses.h"
 #include "game/scenery/SceneryClasses.h"
 #include "game/situations/SituationClasses.h"
@@ -20,4 +21,5 @@ void RegisterGameClasses() {
     RegisterSceneryClasses();
     RegisterToolsClasses();
     RegisterPaintingClasses();
+    RegisterPassengerClasses();
 }
