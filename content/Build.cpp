@@ -19,6 +19,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/UIClasses.h"
 #include "framework/FrameworkClasses.h"
+#include "framework/starter/TovStarter.h"
+#include "game/flow/FrameworkModuleServices.h"
 #include "game/GameClasses.h"
 #include "toolkit/ToolkitClasses.h"
 
@@ -36,6 +38,12 @@ void RegisterBuild() {
     RegisterFrameworkClasses();
     toolkit::RegisterToolkitClasses();
     RegisterGameClasses();
+    // The bridge in the menu releases the start-up scene once the framework has launched.
+    FrameworkModuleServices::SetStarter([] { return Tov::Starter2::TovStarter::IsPresent(); },
+                                        [] {
+                                            if (auto* starter = Tov::Starter2::TovStarter::Instance())
+                                                starter->Release();
+                                        });
     engine::ClassRegistry::Register<Spin, engine::Behaviour>("Spin");
     engine::ClassRegistry::Register<DragMe, engine::Behaviour>("DragMe");
 
