@@ -2,6 +2,7 @@
 
 #include "content/driving/DrivingScene.h"
 #include "content/flow/FlowScenes.h"
+#include "content/galleries/ToolkitGalleries.h"
 #include "content/sandbox/DragMe.h"
 #include "content/sandbox/SandboxScene.h"
 #include "content/sandbox/Spin.h"
@@ -45,6 +46,7 @@ void RegisterBuild() {
                                                 starter->Release();
                                         });
     engine::ClassRegistry::Register<Spin, engine::Behaviour>("Spin");
+    ToolkitGalleries::RegisterClasses();
     engine::ClassRegistry::Register<DragMe, engine::Behaviour>("DragMe");
 
     // "TovStarter" first: the game starts with the studio intro, which loads the scene
@@ -57,6 +59,7 @@ void RegisterBuild() {
     engine::SceneManager::AddToBuild(SandboxScene::kName, &SandboxScene::Build);
     engine::SceneManager::AddToBuild(LoaderScene::kName, &FlowScenes::BuildLoader);
     engine::SceneManager::AddToBuild(EmptyScene::kName, &EmptyScene::Build);
+    ToolkitGalleries::AddToBuild();
 }
 
 }  // namespace content
