@@ -2,6 +2,7 @@
 
 #include "content/driving/DrivingScene.h"
 #include "content/flow/FlowScenes.h"
+#include "content/intro/IntroScenes.h"
 #include "content/road/StopBayOwner.h"
 #include "content/sandbox/DragMe.h"
 #include "content/sandbox/SandboxScene.h"
@@ -51,6 +52,7 @@ void RegisterBuild() {
     engine::SceneManager::AddToBuild(SandboxScene::kName, &SandboxScene::Build);
     engine::SceneManager::AddToBuild(LoaderScene::kName, &FlowScenes::BuildLoader);
     engine::SceneManager::AddToBuild(EmptyScene::kName, &EmptyScene::Build);
+    IntroScenes::AddToBuild();
 }
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include "toolkit/input/ToolkitInputClasses.h"
 #include "toolkit/lines/ToolkitLinesClasses.h"
 #include "toolkit/loader/ToolkitLoaderClasses.h"
+#include "toolkit/logo/ToolkitLogoClasses.h"
 #include "toolkit/physics/ToolkitPhysicsClasses.h"
 
 namespace toolkit {
@@ -18,6 +19,7 @@ void RegisterToolkitClasses() {
     RegisterToolkitLoaderClasses();  // after the input classes: its base is DispatchingBehaviour
     RegisterToolkitPhysicsClasses();
     RegisterToolkitLinesClasses();
+    RegisterToolkitLogoClasses();
 }
 
 }  // namespace toolkit
