@@ -68,9 +68,13 @@ engine::Sprite* SpriteChild(const char* name, engine::Transform* parent, const e
     return sprite;
 }
 
-void LogoCamera() {
-    GameObject* o = GameObject::Create("LogoCamera");
-    o->transform()->SetPosition({0, 0, -10});
+// The logo stands far from the scenes it fades over, so that only its camera sees it.
+constexpr Vector3 kLogoOrigin{0, -20000, 0};
+
+// A child of the logo, so that it goes on showing the logo over the next scene.
+void LogoCamera(GameObject* logo) {
+    GameObject* o = GameObject::Create("LogoCamera", logo->transform());
+    o->transform()->SetPosition(kLogoOrigin + Vector3(0, 0, -10));
     auto* camera = o->AddComponent<engine::Camera>();
     camera->orthographic = true;
     camera->orthographicSize = 3;
@@ -82,6 +86,7 @@ void LogoCamera() {
 GameObject* LogoObject(const char* name) {
     auto collection = LogoCollection();
     GameObject* root = GameObject::Create(name);
+    root->transform()->SetPosition(kLogoOrigin);
     SpriteChild("Body", root->transform(), collection, "body", {0, 0.4f, 0});
     SpriteChild("WheelFront", root->transform(), collection, "wheel", {-1.0f, -0.5f, 0});
     SpriteChild("WheelBack", root->transform(), collection, "wheel", {0.4f, -0.5f, 0});
@@ -100,6 +105,17 @@ GameObject* LogoObject(const char* name) {
     return root;
 }
 
+// A white page behind the logo; it goes with the logo's scene.
+void LogoBackground() {
+    GameObject* o = GameObject::Create("LogoBackgroundCamera");
+    o->transform()->SetPosition(kLogoOrigin + Vector3(0, 0, -10));
+    auto* camera = o->AddComponent<engine::Camera>();
+    camera->depth = -1;
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(1, 1, 1, 1);
+    camera->cullingMask = 0;
+}
+
 }  // namespace
 
 void IntroScenes::AddToBuild() {
@@ -109,13 +125,16 @@ void IntroScenes::AddToBuild() {
 }
 
 void IntroScenes::BuildTovikLogo() {
-    LogoCamera();
-    LogoObject("TovikLogo")->AddComponent<TovikLogoScript>();
+    LogoBackground();
+    GameObject* logo = LogoObject("TovikLogo");
+    LogoCamera(logo);
+    logo->AddComponent<TovikLogoScript>();
 }
 
 void IntroScenes::BuildLogo() {
-    LogoCamera();
+    LogoBackground();
     GameObject* logo = LogoObject("Logo");
+    LogoCamera(logo);
     logo->GetComponent<engine::Animation>()->playAutomatically = true;
     logo->AddComponent<LogoScript>();
 }
