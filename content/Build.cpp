@@ -3,7 +3,6 @@
 #include "content/driving/DrivingScene.h"
 #include "content/flow/FlowScenes.h"
 #include "content/intro/IntroScenes.h"
-#include "content/road/StopBayOwner.h"
 #include "content/sandbox/DragMe.h"
 #include "content/sandbox/SandboxScene.h"
 #include "content/sandbox/Spin.h"
@@ -21,6 +20,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/UIClasses.h"
 #include "framework/FrameworkClasses.h"
+#include "framework/starter/TovStarter.h"
+#include "game/flow/FrameworkModuleServices.h"
 #include "game/GameClasses.h"
 #include "toolkit/ToolkitClasses.h"
 
@@ -38,9 +39,14 @@ void RegisterBuild() {
     RegisterFrameworkClasses();
     toolkit::RegisterToolkitClasses();
     RegisterGameClasses();
+    // The bridge in the menu releases the start-up scene once the framework has launched.
+    FrameworkModuleServices::SetStarter([] { return Tov::Starter2::TovStarter::IsPresent(); },
+                                        [] {
+                                            if (auto* starter = Tov::Starter2::TovStarter::Instance())
+                                                starter->Release();
+                                        });
     engine::ClassRegistry::Register<Spin, engine::Behaviour>("Spin");
     engine::ClassRegistry::Register<DragMe, engine::Behaviour>("DragMe");
-    engine::ClassRegistry::Register<StopBayOwner, engine::Behaviour>("StopBayOwner");
 
     // "TovStarter" first: the game starts with the studio intro, which loads the scene
     // after it (the menu, holding the framework bridge); the driving scene next (adding

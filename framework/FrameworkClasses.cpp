@@ -2,6 +2,7 @@
 
 #include "framework/analytics/AnalyticsClasses.h"
 #include "framework/cache/CacheClasses.h"
+#include "framework/core/RootClasses.h"
 #include "framework/core/TovBaseTaskManagerClasses.h"
 #include "framework/fetch/FetchClasses.h"
 #include "framework/language/LanguageClasses.h"
@@ -10,6 +11,7 @@
 #include "framework/settings/RegisterFrameworkSettingsClasses.h"
 #include "framework/settings/TovGenericMessagePopUpTemplates.h"
 #include "framework/starter/StarterClasses.h"
+#include "framework/testmode/TestModeClasses.h"
 #include "framework/tween/TweenClasses.h"
 
 void RegisterFrameworkClasses() {
@@ -24,4 +26,6 @@ void RegisterFrameworkClasses() {
     RegisterFrameworkParentsLockClasses();
     RegisterTovParentsLockTemplate();
     Tov::Starter2::RegisterFrameworkStarterClasses();
+    Tov::Base::RegisterFrameworkRootClasses();
+    Tov::Base::TestMode::RegisterFrameworkTestModeClasses();
 }

@@ -35,7 +35,8 @@ protected:
 
     // Runs busgame with `args` plus a log and a report in the test's folder; returns the exit code.
     int Run(const std::string& args) {
-        const std::string cmd = std::string(BUSGAME_BINARY) + " " + args + " --log " + Path("log.txt") +
+        // A data folder of its own: the menu saves preferences, and runs go on in parallel.
+        const std::string cmd = "BUSGAME_DATA_HOME=" + Path("data") + " " + std::string(BUSGAME_BINARY) + " " + args + " --log " + Path("log.txt") +
                                 " --report " + Path("report.json") + " > " + Path("out.txt") + " 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -84,14 +85,14 @@ TEST_F(DrivingRunTest, AMinuteAtFullThrottleWithSteeringCrossesFivePatchSeams) {
     EXPECT_GT(distance, 400.0);
 }
 
-TEST_F(DrivingRunTest, WithoutASceneTheGameStartsWithTheIntroAndAddsTheMenu) {
+TEST_F(DrivingRunTest, WithoutASceneTheGameStartsWithTheIntroAddsTheMenuAndTheBridgeReleasesTheIntro) {
     ASSERT_EQ(Run("--headless --seconds 8 --track PlayButton"), 0);
     const nlohmann::json r = Report();
     ASSERT_FALSE(r.is_discarded());
-    ASSERT_EQ(r["scenes"].size(), 2u);
-    EXPECT_EQ(r["scenes"][0], "TovStarter");
-    EXPECT_EQ(r["scenes"][1], "SplashScreen");
+    ASSERT_EQ(r["scenes"].size(), 1u);
+    EXPECT_EQ(r["scenes"][0], "SplashScreen");
     EXPECT_EQ(CountLogLines("Loading completed. Waiting to be released."), 1);
+    EXPECT_EQ(CountLogLines("Release complete."), 1);
     EXPECT_TRUE(r["tracked"]["PlayButton"]["found"].get<bool>());
     ExpectCleanLog(r);
 }
