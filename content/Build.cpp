@@ -3,6 +3,7 @@
 #include "content/driving/DrivingScene.h"
 #include "content/flow/FlowScenes.h"
 #include "content/galleries/ToolkitGalleries.h"
+#include "content/intro/IntroScenes.h"
 #include "content/sandbox/DragMe.h"
 #include "content/sandbox/SandboxScene.h"
 #include "content/sandbox/Spin.h"
@@ -60,6 +61,7 @@ void RegisterBuild() {
     engine::SceneManager::AddToBuild(LoaderScene::kName, &FlowScenes::BuildLoader);
     engine::SceneManager::AddToBuild(EmptyScene::kName, &EmptyScene::Build);
     ToolkitGalleries::AddToBuild();
+    IntroScenes::AddToBuild();
 }
 
 }  // namespace content
