@@ -10,6 +10,7 @@
 #include "framework/parentslock/TovParentsLockTemplate.h"
 #include "framework/settings/RegisterFrameworkSettingsClasses.h"
 #include "framework/settings/TovGenericMessagePopUpTemplates.h"
+#include "framework/starter/StarterClasses.h"
 #include "framework/testmode/TestModeClasses.h"
 #include "framework/tween/TweenClasses.h"
 
@@ -24,6 +25,7 @@ void RegisterFrameworkClasses() {
     RegisterTovGenericMessagePopUpTemplates();
     RegisterFrameworkParentsLockClasses();
     RegisterTovParentsLockTemplate();
+    Tov::Starter2::RegisterFrameworkStarterClasses();
     Tov::Base::RegisterFrameworkRootClasses();
     Tov::Base::TestMode::RegisterFrameworkTestModeClasses();
 }

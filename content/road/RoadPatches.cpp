@@ -4,11 +4,13 @@
 #include <string>
 
 #include "content/road/BuildingTemplates.h"
+#include "content/road/BusStopPatches.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -21,7 +23,6 @@
 #include "game/road/SunBlocker.h"
 #include "game/road/TunnelMarker.h"
 #include "game/situations/BusStopCamera.h"
-#include "content/road/StopBayOwner.h"
 #include "game/situations/StopSituation.h"
 
 namespace content {
@@ -401,18 +402,20 @@ Patch* StopBay(const Materials& m) {
     volume->SetCenter({0, 2.5f, 0});
     volume->SetSize({12.0f, 6.0f, 8.0f});
     auto* situation = t->gameObject()->AddComponent<StopSituation>();
-    situation->situationType = StopSituation::SituationType::Normal;
+    situation->situationType = StopSituation::SituationType::BusStop;
     situation->driveInPoint = b.Node("DriveInPoint", {0.5f, 0, 1}, t);  // patch (2.5, 0, -6)
     situation->stopPoint = b.Node("StopPoint", {4.0f, 0, 11}, t);       // patch (6, 0, 4), in the bay
     // The bus stands in the bay until the owner releases it: keep its view meanwhile.
     situation->keepCameraOn = true;
-    t->gameObject()->AddComponent<content::StopBayOwner>()->situation = situation;
+    AddBusStop(b.patch(), {situation}, {{kHalfRoad + 5.0f, 0, 1}, {kHalfRoad + 5.0f, 0, 3.5f}}, -90.0f);
 
     Transform* camNode = b.Node("StopCamera", {16, 6, 16});
     camNode->LookAt(Vector3(5, 1, -1));
     auto* camera = camNode->gameObject()->AddComponent<engine::Camera>();
     camera->fieldOfView = 50;
     camera->SetEnabled(false);
+    // The stop view is the only one on while the bus stands in the bay.
+    camNode->gameObject()->AddComponent<engine::AudioListener>()->SetEnabled(false);
     situation->cameras.push_back(camNode->gameObject()->AddComponent<BusStopCamera>());
 
     b.Entry(kSouth, kYawSouth);
@@ -446,6 +449,7 @@ RoadContent CreateRoadPatches() {
         Houses(materials),
         Trees(materials),
     };
+    for (Patch* patch : CreateBusStopPatches()) road.patches.push_back(patch);
     for (Patch* patch : road.patches) patch->transform()->SetPosition(Patch::kParkingPosition);
     return road;
 }

@@ -1,6 +1,7 @@
 #include "game/flow/FlowClasses.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "game/flow/CsVelobarConnector.h"
 #include "engine/core/World.h"
 #include "game/flow/BackButton.h"
 #include "game/flow/DrivingGame.h"
@@ -33,6 +34,7 @@ void RegisterFlowClasses() {
             PersistentData::ResetClassState();
             IntroSceneMessenger::ResetClassState();
             GamePlaytimeTracker::ResetClassState();
+            CsVelobarConnector::ResetClassState();
         });
     }
 }

@@ -2,15 +2,22 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/World.h"
+#include "game/situations/BusStop.h"
+#include "game/situations/BusStopAnimalSpot.h"
 #include "game/situations/BusStopCamera.h"
 #include "game/situations/StopSituation.h"
 
 void RegisterSituationClasses() {
     engine::ClassRegistry::Register<StopSituation, engine::Behaviour>("StopSituation");
     engine::ClassRegistry::Register<BusStopCamera, engine::Behaviour>("BusStopCamera");
+    engine::ClassRegistry::Register<BusStop, engine::Behaviour>("BusStop");
+    engine::ClassRegistry::Register<BusStopAnimalSpot, engine::Behaviour>("BusStopAnimalSpot");
     static bool resetsAdded = false;
     if (!resetsAdded) {
         resetsAdded = true;
-        engine::ResetRegistry::Add([] { StopSituation::ResetClassState(); });
+        engine::ResetRegistry::Add([] {
+            StopSituation::ResetClassState();
+            BusStop::ResetClassState();
+        });
     }
 }

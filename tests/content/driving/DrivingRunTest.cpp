@@ -85,13 +85,14 @@ TEST_F(DrivingRunTest, AMinuteAtFullThrottleWithSteeringCrossesFivePatchSeams) {
     EXPECT_GT(distance, 400.0);
 }
 
-TEST_F(DrivingRunTest, WithoutASceneTheGameStartsAtTheMenu) {
-    ASSERT_EQ(Run("--headless --seconds 1 --track PlayButton"), 0);
+TEST_F(DrivingRunTest, WithoutASceneTheGameStartsWithTheIntroAddsTheMenuAndTheBridgeReleasesTheIntro) {
+    ASSERT_EQ(Run("--headless --seconds 8 --track PlayButton"), 0);
     const nlohmann::json r = Report();
     ASSERT_FALSE(r.is_discarded());
-    ASSERT_FALSE(r["scenes"].empty());
+    ASSERT_EQ(r["scenes"].size(), 1u);
     EXPECT_EQ(r["scenes"][0], "SplashScreen");
-    EXPECT_EQ(r["activeScene"], "SplashScreen");
+    EXPECT_EQ(CountLogLines("Loading completed. Waiting to be released."), 1);
+    EXPECT_EQ(CountLogLines("Release complete."), 1);
     EXPECT_TRUE(r["tracked"]["PlayButton"]["found"].get<bool>());
     ExpectCleanLog(r);
 }
