@@ -5,6 +5,7 @@
 
 #include "content/road/BuildingTemplates.h"
 #include "content/road/BusStopPatches.h"
+#include "content/road/ServiceBuildingPatches.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
@@ -450,6 +451,7 @@ RoadContent CreateRoadPatches() {
         Trees(materials),
     };
     for (Patch* patch : CreateBusStopPatches()) road.patches.push_back(patch);
+    road.patches.push_back(CreateServiceBuildingPatch());
     for (Patch* patch : road.patches) patch->transform()->SetPosition(Patch::kParkingPosition);
     return road;
 }

@@ -5,6 +5,9 @@
 #include "game/situations/BusStop.h"
 #include "game/situations/BusStopAnimalSpot.h"
 #include "game/situations/BusStopCamera.h"
+#include "game/situations/DepotAnimal.h"
+#include "game/situations/ServiceBuilding.h"
+#include "game/situations/ServiceBuildingSign.h"
 #include "game/situations/StopSituation.h"
 
 void RegisterSituationClasses() {
@@ -12,12 +15,16 @@ void RegisterSituationClasses() {
     engine::ClassRegistry::Register<BusStopCamera, engine::Behaviour>("BusStopCamera");
     engine::ClassRegistry::Register<BusStop, engine::Behaviour>("BusStop");
     engine::ClassRegistry::Register<BusStopAnimalSpot, engine::Behaviour>("BusStopAnimalSpot");
+    engine::ClassRegistry::Register<ServiceBuilding, engine::Behaviour>("ServiceBuilding");
+    engine::ClassRegistry::Register<ServiceBuildingSign, engine::Behaviour>("ServiceBuildingSign");
+    engine::ClassRegistry::Register<DepotAnimal, engine::Behaviour>("DepotAnimal");
     static bool resetsAdded = false;
     if (!resetsAdded) {
         resetsAdded = true;
         engine::ResetRegistry::Add([] {
             StopSituation::ResetClassState();
             BusStop::ResetClassState();
+            ServiceBuilding::ResetClassState();
         });
     }
 }
