@@ -2,6 +2,7 @@
 
 #include "content/driving/DrivingScene.h"
 #include "content/flow/FlowScenes.h"
+#include "content/minigames/MinigameScenes.h"
 #include "content/road/StopBayOwner.h"
 #include "content/sandbox/DragMe.h"
 #include "content/sandbox/SandboxScene.h"
@@ -45,6 +46,8 @@ void RegisterBuild() {
     engine::SceneManager::AddToBuild(FlowScenes::kSplashName, &FlowScenes::BuildSplashScreen);
     engine::SceneManager::AddToBuild(DrivingScene::kName, &DrivingScene::Build);
     FlowScenes::AddToBuild();
+    // The minigames replace the flow's stand-ins of the same names.
+    MinigameScenes::AddToBuild();
     engine::SceneManager::AddToBuild(SandboxScene::kName, &SandboxScene::Build);
     engine::SceneManager::AddToBuild(LoaderScene::kName, &FlowScenes::BuildLoader);
     engine::SceneManager::AddToBuild(EmptyScene::kName, &EmptyScene::Build);

@@ -7,6 +7,7 @@
 #include "game/scenery/SceneryClasses.h"
 #include "game/situations/SituationClasses.h"
 #include "game/vehicles/VehicleClasses.h"
+#include "minigames/washing/WashingClasses.h"
 
 // Each folder adds its classes here, bases before derived classes.
 void RegisterGameClasses() {
@@ -16,4 +17,5 @@ void RegisterGameClasses() {
     RegisterControlClasses();
     RegisterVehicleClasses();
     RegisterSceneryClasses();
+    RegisterWashingClasses();
 }

@@ -1,0 +1,14 @@
+#include "content/minigames/MinigameScenes.h"
+
+#include "content/minigames/MaterialStandIn.h"
+#include "content/minigames/WashingScene.h"
+#include "engine/core/ClassRegistry.h"
+
+namespace content {
+
+void MinigameScenes::AddToBuild() {
+    engine::ClassRegistry::Register<MaterialStandIn, engine::Behaviour>("MaterialStandIn");
+    WashingScene::AddToBuild();
+}
+
+}  // namespace content
