@@ -1,5 +1,6 @@
 #include "content/minigames/MinigameScenes.h"
 
+#include "content/minigames/GasScene.h"
 #include "content/minigames/MaterialStandIn.h"
 #include "content/minigames/WashingScene.h"
 #include "engine/core/ClassRegistry.h"
@@ -9,6 +10,7 @@ namespace content {
 void MinigameScenes::AddToBuild() {
     engine::ClassRegistry::Register<MaterialStandIn, engine::Behaviour>("MaterialStandIn");
     WashingScene::AddToBuild();
+    GasScene::AddToBuild();
 }
 
 }  // namespace content

@@ -81,7 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"Washing step 0 starts: JunkStep", "Junk in the bin: 4 of 4",
                                    "Washing step 1 starts: FoamStep", "Foam complete: 41 patches",
                                    "Washing step 2 starts: RinseStep", "Washing step 3 starts: BrushStep",
-                                   "Brushing complete", "Washing complete", "Set currentPatch"}}),
+                                   "Brushing complete", "Washing complete", "Set currentPatch"}},
+                      MinigameRun{"Refuelling",
+                                  "minigame5gas filling",
+                                  "refuelling.txt",
+                                  {"Hose plugged in", "Fuel chosen: red", "Tank full", "Set currentPatch"}}),
     [](const ::testing::TestParamInfo<MinigameRun>& info) { return info.param.name; });
 
 }  // namespace
