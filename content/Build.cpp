@@ -4,6 +4,7 @@
 #include "content/flow/FlowScenes.h"
 #include "content/galleries/ToolkitGalleries.h"
 #include "content/intro/IntroScenes.h"
+#include "content/minigames/MinigameScenes.h"
 #include "content/sandbox/DragMe.h"
 #include "content/sandbox/SandboxScene.h"
 #include "content/sandbox/Spin.h"
@@ -57,6 +58,8 @@ void RegisterBuild() {
     engine::SceneManager::AddToBuild(FlowScenes::kSplashName, &FlowScenes::BuildSplashScreen);
     engine::SceneManager::AddToBuild(DrivingScene::kName, &DrivingScene::Build);
     FlowScenes::AddToBuild();
+    // The minigames replace the flow's stand-ins of the same names.
+    MinigameScenes::AddToBuild();
     engine::SceneManager::AddToBuild(SandboxScene::kName, &SandboxScene::Build);
     engine::SceneManager::AddToBuild(LoaderScene::kName, &FlowScenes::BuildLoader);
     engine::SceneManager::AddToBuild(EmptyScene::kName, &EmptyScene::Build);

@@ -10,6 +10,8 @@
 #include "game/tools/ToolsClasses.h"
 #include "game/vehicles/VehicleClasses.h"
 #include "minigames/painting/PaintingClasses.h"
+#include "minigames/refuelling/RefuellingClasses.h"
+#include "minigames/washing/WashingClasses.h"
 
 // Each folder adds its classes here, bases before derived classes.
 void RegisterGameClasses() {
@@ -22,4 +24,6 @@ void RegisterGameClasses() {
     RegisterToolsClasses();
     RegisterPaintingClasses();
     RegisterPassengerClasses();
+    RegisterWashingClasses();
+    RegisterRefuellingClasses();
 }
