@@ -2,12 +2,12 @@
 
 #include "content/driving/DrivingScene.h"
 #include "content/flow/FlowScenes.h"
-#include "content/road/StopBayOwner.h"
 #include "content/sandbox/DragMe.h"
 #include "content/sandbox/SandboxScene.h"
 #include "content/sandbox/Spin.h"
 #include "content/scenes/EmptyScene.h"
 #include "content/scenes/LoaderScene.h"
+#include "content/starter/StarterScene.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ClassRegistry.h"
@@ -38,10 +38,11 @@ void RegisterBuild() {
     RegisterGameClasses();
     engine::ClassRegistry::Register<Spin, engine::Behaviour>("Spin");
     engine::ClassRegistry::Register<DragMe, engine::Behaviour>("DragMe");
-    engine::ClassRegistry::Register<StopBayOwner, engine::Behaviour>("StopBayOwner");
 
-    // "SplashScreen" first: the game starts at the menu; the driving scene right after it
-    // (adding a name again keeps its index).
+    // "TovStarter" first: the game starts with the studio intro, which loads the scene
+    // after it (the menu, holding the framework bridge); the driving scene next (adding
+    // a name again keeps its index).
+    engine::SceneManager::AddToBuild(StarterScene::kName, &StarterScene::Build);
     engine::SceneManager::AddToBuild(FlowScenes::kSplashName, &FlowScenes::BuildSplashScreen);
     engine::SceneManager::AddToBuild(DrivingScene::kName, &DrivingScene::Build);
     FlowScenes::AddToBuild();

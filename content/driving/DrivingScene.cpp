@@ -2,6 +2,7 @@
 
 #include "content/controls/DrivingControls.h"
 #include "content/flow/FlowScenes.h"
+#include "content/passengers/AnimalTemplates.h"
 #include "content/road/RoadPatches.h"
 #include "content/vehicles/AICarBuilder.h"
 #include "content/vehicles/BusBuilder.h"
@@ -12,6 +13,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Primitives.h"
 #include "game/flow/DrivingGame.h"
+#include "game/passengers/DrivingGameAnimalPool.h"
+#include "minigames/seating/Minigame1Seating.h"
 #include "game/vehicles/Bus.h"
 
 namespace content {
@@ -36,6 +39,12 @@ void DrivingScene::Build() {
     else
         engine::Debug::LogError("DrivingScene: the controller has no DrivingGame");
     FlowScenes::BuildDrivingGameBackButton(controls.guiCamera);
+
+    // The seating game's controller, before the stops that subscribe to it start, and the
+    // pool that makes the passengers.
+    engine::GameObject::Create("Minigame1Seating")->AddComponent<Minigame1Seating>();
+    auto* pool = engine::GameObject::Create("DrivingGameAnimalPool")->AddComponent<DrivingGameAnimalPool>();
+    for (const std::string& name : RegisterAnimalTemplates()) pool->prefabs.push_back({name});
 
     // Every patch parks itself when it starts; the controller lays the road.
     CreateRoadPatches();

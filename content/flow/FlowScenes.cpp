@@ -1,5 +1,6 @@
 #include "content/flow/FlowScenes.h"
 
+#include "content/flow/FrameworkBridgeContent.h"
 #include "content/scenes/LoaderScene.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
@@ -95,6 +96,7 @@ void FlowScenes::AddToBuild() {
 }
 
 void FlowScenes::BuildSplashScreen() {
+    AddFrameworkBridge();
     MainCamera(Color(0.95f, 0.8f, 0.3f), {0, 3, -7}, {0, 0.5f, 0});
     GameObject* ground = engine::CreatePrimitive(PrimitiveType::Plane, Color(0.4f, 0.7f, 0.35f), "Ground");
     ground->transform()->SetPosition({0, 0, 0});

@@ -8,6 +8,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -81,6 +82,8 @@ BusStopCamera* StopCamera(PatchBuilder& b, const Vector3& position, const Vector
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
     camera->backgroundColor = kSkyColor;
     camera->SetEnabled(false);
+    // The stop view is the only one on while the bus waits at the crossing.
+    camNode->gameObject()->AddComponent<engine::AudioListener>()->SetEnabled(false);
     auto* cam = camNode->gameObject()->AddComponent<BusStopCamera>();
     // The child is to watch the crossing, not only the bus.
     cam->lookAtBus = false;

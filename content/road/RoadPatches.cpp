@@ -6,11 +6,13 @@
 #include "content/road/BuildingTemplates.h"
 #include "content/road/CrossingPatches.h"
 #include "content/road/PatchBuilder.h"
+#include "content/road/BusStopPatches.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -23,7 +25,6 @@
 #include "game/road/SunBlocker.h"
 #include "game/road/TunnelMarker.h"
 #include "game/situations/BusStopCamera.h"
-#include "content/road/StopBayOwner.h"
 #include "game/situations/StopSituation.h"
 
 namespace content {
@@ -209,12 +210,12 @@ Patch* StopBay(const Materials& m) {
     volume->SetCenter({0, 2.5f, 0});
     volume->SetSize({12.0f, 6.0f, 8.0f});
     auto* situation = t->gameObject()->AddComponent<StopSituation>();
-    situation->situationType = StopSituation::SituationType::Normal;
+    situation->situationType = StopSituation::SituationType::BusStop;
     situation->driveInPoint = b.Node("DriveInPoint", {0.5f, 0, 1}, t);  // patch (2.5, 0, -6)
     situation->stopPoint = b.Node("StopPoint", {4.0f, 0, 11}, t);       // patch (6, 0, 4), in the bay
     // The bus stands in the bay until the owner releases it: keep its view meanwhile.
     situation->keepCameraOn = true;
-    t->gameObject()->AddComponent<content::StopBayOwner>()->situation = situation;
+    AddBusStop(b.patch(), {situation}, {{kHalfRoad + 5.0f, 0, 1}, {kHalfRoad + 5.0f, 0, 3.5f}}, -90.0f);
 
     Transform* camNode = b.Node("StopCamera", {16, 6, 16});
     camNode->LookAt(Vector3(5, 1, -1));
@@ -224,6 +225,8 @@ Patch* StopBay(const Materials& m) {
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
     camera->backgroundColor = kSkyColor;
     camera->SetEnabled(false);
+    // The stop view is the only one on while the bus stands in the bay.
+    camNode->gameObject()->AddComponent<engine::AudioListener>()->SetEnabled(false);
     situation->cameras.push_back(camNode->gameObject()->AddComponent<BusStopCamera>());
 
     b.Entry(kSouth, kYawSouth);
@@ -259,6 +262,7 @@ RoadContent CreateRoadPatches() {
     };
     for (Patch* crossing : CreateCrossingPatches(materials)) road.patches.push_back(crossing);
     ApplyTestPatchDraws();
+    for (Patch* patch : CreateBusStopPatches()) road.patches.push_back(patch);
     for (Patch* patch : road.patches) patch->transform()->SetPosition(Patch::kParkingPosition);
     return road;
 }

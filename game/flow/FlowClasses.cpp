@@ -5,8 +5,12 @@
 #include "game/flow/BackButton.h"
 #include "game/flow/DrivingGame.h"
 #include "game/flow/DrivingGameBackButton.h"
+#include "game/flow/GamePlaytimeTracker.h"
+#include "game/flow/IntroSceneMessenger.h"
 #include "game/flow/MinigameTestButton.h"
+#include "game/flow/PersistentData.h"
 #include "game/flow/SaveGame.h"
+#include "game/flow/TovFrameworkHandler.h"
 #include "game/flow/TovikBusLoader.h"
 
 void RegisterFlowClasses() {
@@ -15,6 +19,9 @@ void RegisterFlowClasses() {
     engine::ClassRegistry::Register<BackButton, engine::Behaviour>("BackButton");
     engine::ClassRegistry::Register<DrivingGameBackButton, engine::Behaviour>("DrivingGameBackButton");
     engine::ClassRegistry::Register<MinigameTestButton, engine::Behaviour>("MinigameTestButton");
+    engine::ClassRegistry::Register<TovFrameworkHandler, engine::Behaviour>("TovFrameworkHandler");
+    engine::ClassRegistry::Register<IntroSceneMessenger, engine::Behaviour>("IntroSceneMessenger");
+    engine::ClassRegistry::Register<GamePlaytimeTracker, engine::Behaviour>("GamePlaytimeTracker");
     static bool resetsAdded = false;
     if (!resetsAdded) {
         resetsAdded = true;
@@ -23,6 +30,9 @@ void RegisterFlowClasses() {
             TovikBusLoader::ResetClassState();
             DrivingGame::ResetClassState();
             SaveGame::ResetClassState();
+            PersistentData::ResetClassState();
+            IntroSceneMessenger::ResetClassState();
+            GamePlaytimeTracker::ResetClassState();
         });
     }
 }

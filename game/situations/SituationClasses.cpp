@@ -3,6 +3,8 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/World.h"
 #include "game/situations/BoatCrossing.h"
+#include "game/situations/BusStop.h"
+#include "game/situations/BusStopAnimalSpot.h"
 #include "game/situations/BusStopCamera.h"
 #include "game/situations/CarCrossing.h"
 #include "game/situations/StopSituation.h"
@@ -19,9 +21,14 @@ void RegisterSituationClasses() {
     engine::ClassRegistry::Register<TrainGate, engine::Behaviour>("TrainGate");
     engine::ClassRegistry::Register<BoatCrossing, engine::Behaviour>("BoatCrossing");
     engine::ClassRegistry::Register<DrawBridge, engine::Behaviour>("DrawBridge");
+    engine::ClassRegistry::Register<BusStop, engine::Behaviour>("BusStop");
+    engine::ClassRegistry::Register<BusStopAnimalSpot, engine::Behaviour>("BusStopAnimalSpot");
     static bool resetsAdded = false;
     if (!resetsAdded) {
         resetsAdded = true;
-        engine::ResetRegistry::Add([] { StopSituation::ResetClassState(); });
+        engine::ResetRegistry::Add([] {
+            StopSituation::ResetClassState();
+            BusStop::ResetClassState();
+        });
     }
 }

@@ -197,7 +197,13 @@ void StopSituation::DriveInBus() {
         Debug::LogError("StopSituation.DriveInBus: " + gameObject()->ToString() +
                         " lacks its stop or drive-in point; the bus stops where it is");
     const Vector3 s = stopPoint ? stopPoint->position() : busPos;
-    const Vector3 d = driveInPoint ? driveInPoint->position() : busPos;
+    Vector3 d = driveInPoint ? driveInPoint->position() : busPos;
+    // A bus coming from the far side would be turned round onto the drive-in line:
+    // mirror the drive-in point along the road (the stop point's heading) instead, so
+    // that it pulls into the bay from its own side.
+    const Vector3 axis = RoadAxis();
+    if (busT && glm::dot(busT->forward(), s - d) < 0.0f && glm::length(axis) > 0.5f)
+        d -= 2.0f * glm::dot(d - s, axis) * axis;
     const float length = glm::length(s - d);
     // Coinciding points give no direction: the bus keeps its own.
     const Vector3 forward = length > 1e-5f ? (s - d) / length : (busT ? busT->forward() : Vector3(0, 0, 1));
@@ -290,11 +296,24 @@ void StopSituation::Release() {
     }
 
     if (b) {
+        // Back on the road's heading, whichever way the bus drove into the bay.
+        const Vector3 axis = RoadAxis();
+        if (Transform* busT = b->GetTransform(); busT && glm::length(axis) > 0.5f)
+            b->SetPosition(busT->position(), glm::dot(busT->forward(), axis) >= 0.0f ? axis : -axis);
         b->ToggleRoof(true);
         b->TogglePlayerControl(true);
     }
     onBusRelease.Raise();
     onBusReleaseAny.Raise(this);
+}
+
+engine::Vector3 StopSituation::RoadAxis() const {
+    if (!stopPoint)
+        return Vector3(0);
+    Vector3 f = stopPoint->forward();
+    f.y = 0.0f;
+    const float len = glm::length(f);
+    return len > 1e-5f ? f / len : Vector3(0);
 }
 
 engine::Vector3 StopSituation::GetStopPosition() const {

@@ -403,6 +403,22 @@ TEST_F(TovParentsLockManagerTest, WrongYearShakesTheDigitRowAndBringsItHome) {
     EXPECT_EQ(Events(), (Strings{"Lock_Show", "Lock_Fail"}));
 }
 
+TEST_F(TovParentsLockManagerTest, AWrongYearWithNoRowToShakeInTheShownLayoutStillComesBackToInput) {
+    std::vector<bool> outcomes;
+    TovParentsLockManager::Show(Record(outcomes), false, false);
+    ASSERT_NE(UI()->portraitObjectToShakeAfterError.Get(), nullptr);
+    UI()->landscapeObjectToShakeAfterError = nullptr;  // only the hidden layout has a row
+    Type("2020");
+    Step(kShakeFrames + kCloseFrames);
+    EXPECT_FALSE(TovParentsLockManager::IsActiveAndVisible());
+    EXPECT_EQ(outcomes, std::vector<bool>{false});
+    // The next request takes keys again and passes.
+    TovParentsLockManager::Show(Record(outcomes), false, false);
+    Type("1980");
+    Step(kCloseFrames);
+    EXPECT_EQ(outcomes, (std::vector<bool>{false, true}));
+}
+
 TEST_F(TovParentsLockManagerTest, AKeypadPressWithTwoFingersDownIsIgnored) {
     std::vector<bool> outcomes;
     TovParentsLockManager::Show(Record(outcomes), false, false);

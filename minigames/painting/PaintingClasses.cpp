@@ -1,0 +1,17 @@
+#include "minigames/painting/PaintingClasses.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/World.h"
+#include "minigames/painting/NativeTextureDrawer.h"
+#include "minigames/painting/NativeTextureDrawerCameraHook.h"
+#include "minigames/painting/PCTestTextureDrawing.h"
+
+void RegisterPaintingClasses() {
+    engine::ClassRegistry::Register<NativeTextureDrawerCameraHook, engine::Behaviour>("NativeTextureDrawerCameraHook");
+    engine::ClassRegistry::Register<NativeTextureDrawer, engine::Behaviour>("NativeTextureDrawer");
+    static bool resetsAdded = false;
+    if (!resetsAdded) {
+        resetsAdded = true;
+        engine::ResetRegistry::Add([] { PCTestTextureDrawing::ResetClassState(); });
+    }
+}
