@@ -1,5 +1,6 @@
 #include "content/flow/FlowScenes.h"
 
+#include "content/flow/FrameworkBridgeContent.h"
 #include "content/flow/MenuScene.h"
 #include "content/pictures/PictureCanvas.h"
 #include "content/pictures/Pictures.h"
@@ -85,6 +86,7 @@ void FlowScenes::AddToBuild() {
 }
 
 void FlowScenes::BuildSplashScreen() {
+    AddFrameworkBridge();
     MenuScene::Build();
 }
 

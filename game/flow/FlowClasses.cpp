@@ -1,12 +1,17 @@
 #include "game/flow/FlowClasses.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "game/flow/CsVelobarConnector.h"
 #include "engine/core/World.h"
 #include "game/flow/BackButton.h"
 #include "game/flow/DrivingGame.h"
 #include "game/flow/DrivingGameBackButton.h"
+#include "game/flow/GamePlaytimeTracker.h"
+#include "game/flow/IntroSceneMessenger.h"
 #include "game/flow/MinigameTestButton.h"
+#include "game/flow/PersistentData.h"
 #include "game/flow/SaveGame.h"
+#include "game/flow/TovFrameworkHandler.h"
 #include "game/flow/SplashAnimals.h"
 #include "game/flow/SplashBackButton.h"
 #include "game/flow/SplashBus.h"
@@ -21,6 +26,9 @@ void RegisterFlowClasses() {
     engine::ClassRegistry::Register<BackButton, engine::Behaviour>("BackButton");
     engine::ClassRegistry::Register<DrivingGameBackButton, engine::Behaviour>("DrivingGameBackButton");
     engine::ClassRegistry::Register<MinigameTestButton, engine::Behaviour>("MinigameTestButton");
+    engine::ClassRegistry::Register<TovFrameworkHandler, engine::Behaviour>("TovFrameworkHandler");
+    engine::ClassRegistry::Register<IntroSceneMessenger, engine::Behaviour>("IntroSceneMessenger");
+    engine::ClassRegistry::Register<GamePlaytimeTracker, engine::Behaviour>("GamePlaytimeTracker");
     engine::ClassRegistry::Register<SplashBus, DispatchingBehaviour>("SplashBus");
     engine::ClassRegistry::Register<SplashUI, DispatchingBehaviour>("SplashUI");
     engine::ClassRegistry::Register<Tovik, DispatchingBehaviour>("Tovik");
@@ -35,6 +43,10 @@ void RegisterFlowClasses() {
             TovikBusLoader::ResetClassState();
             DrivingGame::ResetClassState();
             SaveGame::ResetClassState();
+            PersistentData::ResetClassState();
+            IntroSceneMessenger::ResetClassState();
+            GamePlaytimeTracker::ResetClassState();
+            CsVelobarConnector::ResetClassState();
         });
     }
 }
