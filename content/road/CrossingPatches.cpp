@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "content/road/PatchBuilder.h"
+#include "content/scenery/RoadsideScenery.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationCurve.h"
@@ -347,6 +348,7 @@ Patch* BoatCrossingPatch(const Materials& m) {
     crossing->boatParticleSystems.emplace_back(ps);
     crossing->bridgeA = Leaf(b, "BridgeA", -bank, 1.0f);
     crossing->bridgeB = Leaf(b, "BridgeB", bank, -1.0f);
+    AddDrawbridgeScenery(b.root(), bank);
     for (float yaw : {0.0f, 180.0f}) {
         BusStopCamera* cam = StopCamera(b, Turned(yaw, Vector3(13, 7, -17)), Vector3(0, 1.0f, 0));
         crossing->stopSituations.emplace_back(Approach(b, yaw == 0.0f ? "ApproachSouth" : "ApproachNorth", yaw,

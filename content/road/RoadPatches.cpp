@@ -8,6 +8,7 @@
 #include "content/road/PatchBuilder.h"
 #include "content/road/BusStopPatches.h"
 #include "content/road/ServiceBuildingPatches.h"
+#include "content/scenery/RoadsideScenery.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
@@ -144,6 +145,7 @@ Patch* Tunnel(const Materials& m) {
     }
     b.Tree({-12, 0, -17});
     b.Tree({12, 0, 17});
+    AddTunnelLights(b.root(), half, kHalfRoad + 0.75f, 5.25f);
     b.Entry(kSouth, kYawSouth);
     b.Entry(kNorth, kYawNorth);
     return b.patch();
@@ -184,6 +186,7 @@ Patch* Trees(const Materials& m) {
         b.Tree({-8.5f, 0, z});
         b.Tree({8.5f, 0, z + 4.0f});
     }
+    AddParkLife(b.root(), {{-8.5f, 6.1f, -8.0f}, {8.5f, 6.1f, 4.0f}, {-8.5f, 6.1f, 16.0f}}, {-14.0f, 0, -4.0f});
     b.Entry(kSouth, kYawSouth);
     b.Entry(kNorth, kYawNorth);
     return b.patch();

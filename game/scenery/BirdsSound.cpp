@@ -22,7 +22,7 @@ void BirdsSound::Awake() {
 }
 
 void BirdsSound::PlaySound() {
-    StartCoroutine("PlayRandomSound");
+    StartCoroutine(PlayRandomSound());
 }
 
 void BirdsSound::StopRandomLoop() {
