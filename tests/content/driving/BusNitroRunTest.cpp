@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 double DriveAndTrack(const std::string& script, const fs::path& dir) {
     const fs::path report = dir / (script + ".json");
     const std::string cmd = std::string(BUSGAME_BINARY) +
-                            " --headless --scene newdriving3 --seed 34 --seconds 7 --track Bus --script " +
+                            " --headless --scene newdriving3 --seed 34 --seconds 16 --track Bus --script " +
                             BUSGAME_SOURCE_DIR + "/tests/content/scripts/" + script + " --report " +
                             report.string() + " --log " + (dir / (script + ".log")).string() + " > " +
                             (dir / (script + ".out")).string() + " 2>&1";

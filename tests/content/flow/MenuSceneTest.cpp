@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/Build.h"
+#include "framework/settings/TovGameSettingsController.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
@@ -17,7 +18,6 @@
 #include "engine/input/InputInjector.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/physics/Collider.h"
-#include "framework/settings/TovGameSettingsController.h"
 #include "game/flow/SplashAnimals.h"
 #include "game/flow/SplashBus.h"
 #include "game/flow/SplashUI.h"
@@ -161,12 +161,12 @@ TEST_F(MenuSceneTest, BrakeSoundPlaysAndFadesFromTheMessageOn) {
 TEST_F(MenuSceneTest, StoredSwitchesOffSilenceTheMenuAndTheFadeEndsAtOnce) {
     engine::PlayerPrefs::SetInt("soundenabled", 0);
     engine::PlayerPrefs::SetInt("musicenabled", 2);  // anything but 1 is off
-    // The menu's framework bridge copies the framework's switches into those preferences
-    // when the launch completes, so they are off there too.
+    // The menu's framework bridge applies the framework's switches when it has launched:
+    // they are off too, as a player who switched them off would have them.
     using Tov::Base::GameSettings::TovGameSettingsController;
     using Tov::Base::GameSettings::TovGameSettingsModuleType;
-    TovGameSettingsController::ChangeModuleStateWithoutSavingSettings(TovGameSettingsModuleType::SFX, false);
-    TovGameSettingsController::ChangeModuleStateWithoutSavingSettings(TovGameSettingsModuleType::MUSIC, false);
+    TovGameSettingsController::ChangeModuleState(TovGameSettingsModuleType::SFX, false);
+    TovGameSettingsController::ChangeModuleState(TovGameSettingsModuleType::MUSIC, false);
     LoadMenu();
     EXPECT_FLOAT_EQ(AudioVolumeControl::getSoundVolume(), 0.0f);
     EXPECT_FLOAT_EQ(AudioVolumeControl::getMusicVolume(), 0.0f);
