@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,21 @@ TEST_F(ControlsTest, ShowingTheStateAppliesTheToggleLookAndTheTier) {
     EXPECT_EQ(controls->modeToggle.Get()->GetConfig().ButtonText(), "Test Mode\nON");
     EXPECT_EQ(Selector()->tierSelectedButton.Get()->GetConfig().ButtonText(), "Tier:\nPreview");
     EXPECT_EQ(controls->ShownTier(), TovBaseTestModeTierType::Preview);
+}
+
+TEST_F(ControlsTest, TheConsoleMovesAPanelAtTheTopBelowItAndBackWhenItCloses) {
+    engine::RectTransform* content = controls->contentTransform.Get();
+    EXPECT_TRUE(controls->IsContentCoveredByConsole());  // resting at the top
+    controls->HandleOnConsoleToggled(true);
+    EXPECT_TRUE(controls->HasConsoleMovedContent());
+    world.StepSeconds(4.0f, 0.02f);
+    const Vector2 below = content->anchoredPosition();
+    EXPECT_NEAR(std::fabs(below.x), A.xMax(), 0.5f);
+    EXPECT_LE(below.y, -A.height / TovBaseTestModeControls::ConsoleHeightFactor - C.width / 2 + 0.5f);
+    controls->HandleOnConsoleToggled(false);
+    world.StepSeconds(4.0f, 0.02f);
+    EXPECT_NEAR(content->anchoredPosition().x, controls->LastContentPosition().x, 0.5f);
+    EXPECT_NEAR(content->anchoredPosition().y, 0.0f, 0.5f);
 }
 
 TEST_F(ControlsTest, HidingAnimatesOutThenDeactivates) {
