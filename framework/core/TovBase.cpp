@@ -13,6 +13,7 @@
 #include "framework/core/OnTestModeToggledEvent.h"
 #include "framework/core/OnUtilitiesAndModulesLaunchedEvent.h"
 #include "framework/core/TovBaseActionCleaner.h"
+#include "framework/core/TovBaseAppGroupManager.h"
 #include "framework/core/TovBaseEventAggregator.h"
 #include "framework/core/TovBaseModuleKeys.h"
 #include "framework/core/TovBaseModuleProxyManager.h"
@@ -84,6 +85,7 @@ bool TovBase::IsOnScreen() {
 void TovBase::Initialize() {
     Log("Initializing!");
     runtimeCoreData = baseData.GetRuntimeCoreData();
+    AppGroup::TovBaseAppGroupManager::Instance().Initialize();
 
     // The parental gate reads the kill switch from the live record for the rest of the run.
     std::weak_ptr<TovBaseRuntimeCoreData> data = runtimeCoreData;
