@@ -120,21 +120,25 @@ void PhysDrag::FixedUpdate() {
     }
 }
 
-void PhysDrag::DragStep(Rigidbody* body) {
+void PhysDrag::DetectFingerMovement() {
     for (const engine::Touch& t : engine::Input::touches()) {
         if (t.fingerId != fingerid || t.phase != engine::TouchPhase::Moved)
             continue;
         Camera* camera = Camera::main();
         if (!camera)
-            break;
+            return;
         startPosition = transform()->position();
         engine::Ray ray = camera->ScreenPointToRay(Vector3(t.position.x, t.position.y, 0));
         lastDirPointed = ray.direction;
         targetPosition = GetTarget(ray.direction);
         direction = Vec3::Normalized(targetPosition - startPosition);
         dxtarget = 0;
-        break;
+        return;
     }
+}
+
+void PhysDrag::DragStep(Rigidbody* body) {
+    DetectFingerMovement();
 
     if (dxtarget >= Vec3::Distance(startPosition, targetPosition)) {
         body->AddForce(-body->velocity(), ForceMode::VelocityChange);
