@@ -6,7 +6,8 @@
 namespace Tov::Deploy {
 
 void RegisterFrameworkDeployClasses() {
-    engine::ClassRegistry::Register<Tov::Base::TovBaseRuntimeSettings, engine::Behaviour>("TovBaseRuntimeSettings");
+    engine::ClassRegistry::Register<Tov::Base::TovBaseRuntimeSettings, engine::Behaviour>(
+        "TovBaseRuntimeSettings");
 }
 
 }  // namespace Tov::Deploy

@@ -14,7 +14,8 @@ std::map<std::string, std::string>& TovBaseRuntimeDataConverter::data() {
     return table;
 }
 
-void TovBaseRuntimeDataConverter::AddRuntimeDataToDictionary(const std::string& key, const std::string& value) {
+void TovBaseRuntimeDataConverter::AddRuntimeDataToDictionary(const std::string& key,
+                                                             const std::string& value) {
     data()[key] = value;
 }
 

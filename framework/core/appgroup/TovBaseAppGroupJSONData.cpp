@@ -8,7 +8,8 @@ namespace {
 constexpr int kMaxDepth = 8;
 }
 
-bool TovBaseAppGroupJSONData::FromJson(std::string_view text, TovBaseAppGroupJSONData& out, std::string& error) {
+bool TovBaseAppGroupJSONData::FromJson(std::string_view text, TovBaseAppGroupJSONData& out,
+                                       std::string& error) {
     out.appDatas.clear();
     if (text.size() > kMaxBytes) {
         error = "the file is larger than " + std::to_string(kMaxBytes) + " bytes";
@@ -16,7 +17,8 @@ bool TovBaseAppGroupJSONData::FromJson(std::string_view text, TovBaseAppGroupJSO
     }
     int depth = 0;
     bool tooDeep = false;
-    nlohmann::json::parser_callback_t limit = [&](int d, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    nlohmann::json::parser_callback_t limit = [&](int d, nlohmann::json::parse_event_t event,
+                                                  nlohmann::json&) {
         if (event == nlohmann::json::parse_event_t::object_start ||
             event == nlohmann::json::parse_event_t::array_start) {
             depth = d;
@@ -50,7 +52,8 @@ bool TovBaseAppGroupJSONData::FromJson(std::string_view text, TovBaseAppGroupJSO
             return false;
         }
         TovBaseIOSAppData app;
-        for (auto [key, field] : {std::pair{"bundleID", &app.bundleID}, std::pair{"dataPath", &app.dataPath}}) {
+        for (auto [key, field] :
+             {std::pair{"bundleID", &app.bundleID}, std::pair{"dataPath", &app.dataPath}}) {
             auto f = entry.find(key);
             if (f == entry.end() || f->is_null())
                 continue;

@@ -68,13 +68,15 @@ std::string TovBaseAppGroupManager::OwnIdentifier() {
 void TovBaseAppGroupManager::Initialize() {
     installedApps.clear();
     const auto platform = engine::Application::platform();
-    if (platform != engine::Application::Platform::IPhone && platform != engine::Application::Platform::Editor)
+    if (platform != engine::Application::Platform::IPhone &&
+        platform != engine::Application::Platform::Editor)
         return;
     const std::string folder = SharedFolderPath();
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder, ec)) {
-        TovLogger::Log(kTag, std::string("Shared folder path is null. App is not part of the group: ") + AppGroupName);
+        TovLogger::Log(
+            kTag, std::string("Shared folder path is null. App is not part of the group: ") + AppGroupName);
         return;
     }
     ProcessFile(folder);
@@ -91,7 +93,8 @@ void TovBaseAppGroupManager::ProcessFile(const std::string& folder) {
         if (ec) {
             error = ec.message();
         } else if (size > TovBaseAppGroupJSONData::kMaxBytes) {
-            error = "the file is larger than " + std::to_string(TovBaseAppGroupJSONData::kMaxBytes) + " bytes";
+            error =
+                "the file is larger than " + std::to_string(TovBaseAppGroupJSONData::kMaxBytes) + " bytes";
         } else {
             std::ifstream in(file, std::ios::binary);
             std::ostringstream buffer;
@@ -123,8 +126,7 @@ void TovBaseAppGroupManager::ProcessFile(const std::string& folder) {
 
     const std::string own = OwnIdentifier();
     bool present = false;
-    for (const TovBaseIOSAppData& app : data.appDatas)
-        present |= app.bundleID == own;
+    for (const TovBaseIOSAppData& app : data.appDatas) present |= app.bundleID == own;
     if (!present) {
         // This app's data folder in the container.
         const fs::path dataPath = fs::path(folder) / own;

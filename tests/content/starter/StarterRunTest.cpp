@@ -29,9 +29,9 @@ protected:
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     int Run(const std::string& env, const std::string& args) {
-        const std::string cmd = env + " BUSGAME_DATA_HOME=" + Path("data") + " " + std::string(BUSGAME_BINARY) + " " +
-                                args + " --log " + Path("log.txt") + " --report " + Path("report.json") + " > " +
-                                Path("out.txt") + " 2>&1";
+        const std::string cmd = env + " BUSGAME_DATA_HOME=" + Path("data") + " " +
+                                std::string(BUSGAME_BINARY) + " " + args + " --log " + Path("log.txt") +
+                                " --report " + Path("report.json") + " > " + Path("out.txt") + " 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -51,7 +51,9 @@ protected:
         }
         return out;
     }
-    static std::string Script() { return std::string(BUSGAME_SOURCE_DIR) + "/tests/content/scripts/intro.txt"; }
+    static std::string Script() {
+        return std::string(BUSGAME_SOURCE_DIR) + "/tests/content/scripts/intro.txt";
+    }
 
     fs::path dir_;
 };
@@ -70,8 +72,7 @@ TEST_F(StarterRunTest, ABareStartPlaysTheClipAddsTheMenuAndIsReleased) {
     EXPECT_EQ(lines[2], "Playing.");
     EXPECT_EQ(lines[3], "Loading the next scene.");
     EXPECT_EQ(lines.back(), "Release complete.");
-    for (const std::string& line : lines)
-        EXPECT_EQ(line.find("logo"), std::string::npos) << line;
+    for (const std::string& line : lines) EXPECT_EQ(line.find("logo"), std::string::npos) << line;
     // The clip ran its four seconds before the menu was loaded.
     EXPECT_GE(r["seconds"].get<double>(), 4.0 + 1.6);
 }

@@ -31,11 +31,12 @@ TEST_P(ToBooleanTest, ReadsTheKnownSpellingsInAnyCase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ToBooleanTest,
-                         ::testing::Values(BoolCase{"True", "true", true}, BoolCase{"TrueUpper", "TRUE", true},
-                                           BoolCase{"T", "t", true}, BoolCase{"TUpper", "T", true},
-                                           BoolCase{"One", "1", true}, BoolCase{"Zero", "0", false},
-                                           BoolCase{"False", "false", false}, BoolCase{"FalseMixed", "FaLsE", false},
-                                           BoolCase{"F", "f", false}, BoolCase{"Empty", "", false}),
+                         ::testing::Values(BoolCase{"True", "true", true},
+                                           BoolCase{"TrueUpper", "TRUE", true}, BoolCase{"T", "t", true},
+                                           BoolCase{"TUpper", "T", true}, BoolCase{"One", "1", true},
+                                           BoolCase{"Zero", "0", false}, BoolCase{"False", "false", false},
+                                           BoolCase{"FalseMixed", "FaLsE", false}, BoolCase{"F", "f", false},
+                                           BoolCase{"Empty", "", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ToBooleanErrorTest, AnythingElseThrowsTheWeirdValueError) {
@@ -52,9 +53,12 @@ TEST(ToBooleanErrorTest, AnythingElseThrowsTheWeirdValueError) {
 class RuntimeDataConverterTest : public WorldTest {};
 
 TEST_F(RuntimeDataConverterTest, AddingAKeyAgainReplacesItsValue) {
-    TovBaseRuntimeDataConverter::AddRuntimeDataToDictionary(Tov::Base::TovBaseRuntimeKeysData::KillParentsLock, "false");
-    TovBaseRuntimeDataConverter::AddRuntimeDataToDictionary(Tov::Base::TovBaseRuntimeKeysData::FlurryEnabled, "true");
-    TovBaseRuntimeDataConverter::AddRuntimeDataToDictionary(Tov::Base::TovBaseRuntimeKeysData::KillParentsLock, "true");
+    TovBaseRuntimeDataConverter::AddRuntimeDataToDictionary(
+        Tov::Base::TovBaseRuntimeKeysData::KillParentsLock, "false");
+    TovBaseRuntimeDataConverter::AddRuntimeDataToDictionary(Tov::Base::TovBaseRuntimeKeysData::FlurryEnabled,
+                                                            "true");
+    TovBaseRuntimeDataConverter::AddRuntimeDataToDictionary(
+        Tov::Base::TovBaseRuntimeKeysData::KillParentsLock, "true");
     const auto& d = TovBaseRuntimeDataConverter::Dictionary();
     ASSERT_EQ(d.size(), 2u);
     EXPECT_EQ(d.at("baseInformationData.killParentsLock"), "true");
@@ -66,7 +70,8 @@ TEST_F(RuntimeDataConverterTest, ANewWorldStartsWithAnEmptyTable) {
 }
 
 TEST_F(RuntimeDataConverterTest, TheSettingsComponentHoldsADefaultRecord) {
-    auto* settings = engine::GameObject::Create("Settings")->AddComponent<Tov::Base::TovBaseRuntimeSettings>();
+    auto* settings =
+        engine::GameObject::Create("Settings")->AddComponent<Tov::Base::TovBaseRuntimeSettings>();
     EXPECT_FALSE(settings->runtimeCoreData.baseInformationData.killOutgoingTraffic);
     EXPECT_EQ(settings->runtimeCoreData.GetModuleInformationData().size(), 4u);
 }

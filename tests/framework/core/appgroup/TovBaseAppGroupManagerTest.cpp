@@ -55,9 +55,10 @@ protected:
 
 TEST_F(AppGroupTest, AValidFileKeepsLiveAppsDropsGoneOnesAndAddsThisApp) {
     const std::string live = AppFolder("org.example.live");
-    nlohmann::json file = {{"appDatas",
-                            {{{"bundleID", "org.example.live"}, {"dataPath", live}},
-                             {{"bundleID", "org.example.gone"}, {"dataPath", (folder_ / "org.example.gone").string()}}}}};
+    nlohmann::json file = {
+        {"appDatas",
+         {{{"bundleID", "org.example.live"}, {"dataPath", live}},
+          {{"bundleID", "org.example.gone"}, {"dataPath", (folder_ / "org.example.gone").string()}}}}};
     Write(file.dump());
     const std::vector<std::string> apps = Run();
     EXPECT_EQ(apps, (std::vector<std::string>{"org.example.live", own_}));
@@ -111,16 +112,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"EntryIsANumber", R"({"appDatas": [7]})"},
                       BadFile{"IdentifierIsANumber", R"({"appDatas": [{"bundleID": 3, "dataPath": "x"}]})"},
                       BadFile{"TooDeep", std::string(40, '[') + std::string(40, ']')},
-                      BadFile{"TooLarge", R"({"appDatas": [], "pad": ")" + std::string(300 * 1024, 'x') + "\"}"}),
+                      BadFile{"TooLarge",
+                              R"({"appDatas": [], "pad": ")" + std::string(300 * 1024, 'x') + "\"}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppGroupTest, PathsOutsideTheContainerAreNeverLookedAt) {
     // Existing folders, but outside the container: they count as gone.
     const std::string outside = dataHome();
-    nlohmann::json file = {{"appDatas",
-                            {{{"bundleID", "org.example.outside"}, {"dataPath", outside}},
-                             {{"bundleID", "org.example.climb"}, {"dataPath", (folder_ / ".." / "..").string()}},
-                             {{"bundleID", "org.example.container"}, {"dataPath", folder_.string()}}}}};
+    nlohmann::json file = {
+        {"appDatas",
+         {{{"bundleID", "org.example.outside"}, {"dataPath", outside}},
+          {{"bundleID", "org.example.climb"}, {"dataPath", (folder_ / ".." / "..").string()}},
+          {{"bundleID", "org.example.container"}, {"dataPath", folder_.string()}}}}};
     Write(file.dump());
     EXPECT_EQ(Run(), std::vector<std::string>{own_});
     EXPECT_TRUE(Logged("Removed org.example.outside from TovGamesGroupData.json"));
