@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Application.h"
 #include "framework/core/ITovBaseModuleProxy.h"
-#include "framework/core/TovBaseAppGroupManager.h"
+#include "framework/core/appgroup/TovBaseAppGroupManager.h"
 #include "framework/core/OnDataFetchFailureEvent.h"
 #include "framework/core/OnDataFetchNotAllowedEvent.h"
 #include "framework/core/OnModuleInitializedEvent.h"
@@ -335,7 +335,7 @@ TEST_F(TovBaseTest, TheAppGroupStepSpeaksOnlyWhereAGroupCouldExist) {
     engine::Application::SetPlatform(engine::Application::Platform::Editor);
     Root({});
     EXPECT_EQ(CountLog("Shared folder path is null. App is not part of the group: "), 1);
-    EXPECT_TRUE(AppGroup::TovBaseAppGroupManager::Instance().GetInstalledAppsList().empty());
+    EXPECT_TRUE(AppGroup::TovBaseAppGroupManager::Instance()->GetInstalledAppsList().empty());
 }
 
 TEST_F(TovBaseTest, TheAppGroupStepIsSilentOnTheDesktop) {
