@@ -8,6 +8,7 @@
 #include "game/situations/SituationClasses.h"
 #include "game/vehicles/VehicleClasses.h"
 #include "minigames/refuelling/RefuellingClasses.h"
+#include "minigames/tyre/TyreClasses.h"
 #include "minigames/washing/WashingClasses.h"
 
 // Each folder adds its classes here, bases before derived classes.
@@ -20,4 +21,5 @@ void RegisterGameClasses() {
     RegisterSceneryClasses();
     RegisterWashingClasses();
     RegisterRefuellingClasses();
+    RegisterTyreClasses();
 }

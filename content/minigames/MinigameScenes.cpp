@@ -2,6 +2,7 @@
 
 #include "content/minigames/GasScene.h"
 #include "content/minigames/MaterialStandIn.h"
+#include "content/minigames/TyreScene.h"
 #include "content/minigames/WashingScene.h"
 #include "engine/core/ClassRegistry.h"
 
@@ -11,6 +12,7 @@ void MinigameScenes::AddToBuild() {
     engine::ClassRegistry::Register<MaterialStandIn, engine::Behaviour>("MaterialStandIn");
     WashingScene::AddToBuild();
     GasScene::AddToBuild();
+    TyreScene::AddToBuild();
 }
 
 }  // namespace content

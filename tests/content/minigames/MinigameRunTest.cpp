@@ -85,7 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
                       MinigameRun{"Refuelling",
                                   "minigame5gas filling",
                                   "refuelling.txt",
-                                  {"Hose plugged in", "Fuel chosen: red", "Tank full", "Set currentPatch"}}),
+                                  {"Hose plugged in", "Fuel chosen: red", "Tank full", "Set currentPatch"}},
+                      MinigameRun{"TyreRepair",
+                                  "minigame2flattire",
+                                  "tyre.txt",
+                                  {"Bandage step starts", "Bandage taken", "Bandage over the hole",
+                                   "Pump step starts", "Tyre repaired", "Set currentPatch"}}),
     [](const ::testing::TestParamInfo<MinigameRun>& info) { return info.param.name; });
 
 }  // namespace
