@@ -7,6 +7,7 @@
 #include "game/scenery/SceneryClasses.h"
 #include "game/situations/SituationClasses.h"
 #include "game/vehicles/VehicleClasses.h"
+#include "minigames/engine/EngineClasses.h"
 #include "minigames/refuelling/RefuellingClasses.h"
 #include "minigames/tyre/TyreClasses.h"
 #include "minigames/washing/WashingClasses.h"
@@ -22,4 +23,5 @@ void RegisterGameClasses() {
     RegisterWashingClasses();
     RegisterRefuellingClasses();
     RegisterTyreClasses();
+    RegisterEngineClasses();
 }

@@ -1,5 +1,6 @@
 #include "content/minigames/MinigameScenes.h"
 
+#include "content/minigames/EngineScene.h"
 #include "content/minigames/GasScene.h"
 #include "content/minigames/MaterialStandIn.h"
 #include "content/minigames/TyreScene.h"
@@ -13,6 +14,7 @@ void MinigameScenes::AddToBuild() {
     WashingScene::AddToBuild();
     GasScene::AddToBuild();
     TyreScene::AddToBuild();
+    EngineScene::AddToBuild();
 }
 
 }  // namespace content
