@@ -7,6 +7,7 @@
 #include "game/scenery/SceneryClasses.h"
 #include "game/situations/SituationClasses.h"
 #include "game/vehicles/VehicleClasses.h"
+#include "minigames/buspainting/BusPaintingClasses.h"
 #include "minigames/painting/PaintingClasses.h"
 
 // Each folder adds its classes here, bases before derived classes.
@@ -18,4 +19,5 @@ void RegisterGameClasses() {
     RegisterVehicleClasses();
     RegisterSceneryClasses();
     RegisterPaintingClasses();
+    RegisterBusPaintingClasses();
 }

@@ -1,5 +1,6 @@
 #include "content/flow/FlowScenes.h"
 
+#include "content/buspainting/BusPaintingScene.h"
 #include "content/scenes/LoaderScene.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
@@ -136,7 +137,7 @@ void FlowScenes::BuildGas() {
 }
 
 void FlowScenes::BuildPainting() {
-    NearEmptyMinigame("Painting", Color(0.95f, 0.9f, 0.8f), Color(0.85f, 0.25f, 0.7f));
+    BusPaintingScene::Build();
 }
 
 void FlowScenes::BuildLoader() {
