@@ -280,7 +280,8 @@ void BusPaintingScene::Build() {
          Vector3(0.12f, 0.6f, 0.2f))
         ->transform()
         ->SetLocalRotation(engine::Quat::Euler(0, 0, -35));
-    end->AddComponent<engine::BoxCollider>();
+    // Off until the poster has been painted on.
+    end->AddComponent<engine::BoxCollider>()->SetEnabled(false);
     Touchable(end);
     auto* endAnim = end->AddComponent<engine::Animation>();
     endAnim->playAutomatically = false;
