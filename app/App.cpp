@@ -251,6 +251,8 @@ int App::Run(const AppOptions& o, const std::function<void()>& registerExtra) {
 
     bool drawThisFrame = false;
     if (renderer) {
+        // Canvases: camera-seen ones after their camera, overlays over the whole frame.
+        renderer->SetUIDrawLists([] { return engine::UISystem::Current().BuildDrawLists(); });
         world.System<engine::RenderSystem>().SetDrawHook([&](engine::Camera& camera) {
             if (drawThisFrame)
                 renderer->DrawCamera(camera);
