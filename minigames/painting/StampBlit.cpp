@@ -170,41 +170,54 @@ __attribute__((target("avx2,fma"))) inline __m256 LoadBytes(const uint8_t* p) {
     return Divide255(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(raw)));
 }
 
-__attribute__((target("avx2,fma"))) void VectorRow(const RowJob& job, const Flags& f) {
+// Two pixels: the channels as the scalar loop computes them, written back as bytes.
+__attribute__((target("avx2,fma"))) inline __m128i VectorPair(const uint8_t* dst, const float* stamp,
+                                                              const uint8_t* restore, const Flags& f, __m256 m) {
     const __m256 k255 = _mm256_set1_ps(255.0f);
     const __m256 zero = _mm256_setzero_ps();
     const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 t = LoadBytes(dst);
+    __m256 s = _mm256_loadu_ps(stamp);
+    __m256 add, mul;
+    if (f.restore) {
+        const __m256 sa = _mm256_permute_ps(s, _MM_SHUFFLE(3, 3, 3, 3));
+        add = _mm256_mul_ps(sa, LoadBytes(restore));
+        mul = _mm256_sub_ps(one, sa);
+    } else {
+        if (f.useMultiply)
+            s = _mm256_mul_ps(s, m);
+        const __m256 sa = _mm256_permute_ps(s, _MM_SHUFFLE(3, 3, 3, 3));
+        // Colour lanes: s * sa + (1 - sa) * t; alpha lanes: sa + 1 * t, or t.
+        add = _mm256_blend_ps(_mm256_mul_ps(s, sa), f.alphaAdds ? sa : zero, 0x88);
+        mul = _mm256_blend_ps(_mm256_sub_ps(one, sa), one, 0x88);
+        if (f.alphaAdds && f.alphaNeedsVisible) {
+            const __m256 visible = _mm256_cmp_ps(t, zero, _CMP_GT_OQ);
+            add = _mm256_blend_ps(add, _mm256_and_ps(add, visible), 0x88);
+        }
+    }
+    __m256 v = _mm256_add_ps(add, _mm256_mul_ps(mul, t));
+    // max(v, 0) gives 0 for NaN, as the scalar conversion does.
+    v = _mm256_min_ps(_mm256_max_ps(v, zero), one);
+    const __m256i n = _mm256_cvttps_epi32(_mm256_mul_ps(v, k255));
+    const __m256i w16 = _mm256_packus_epi32(n, n);
+    const __m256i w8 = _mm256_packus_epi16(w16, w16);
+    return _mm_unpacklo_epi32(_mm256_castsi256_si128(w8), _mm256_extracti128_si256(w8, 1));
+}
+
+__attribute__((target("avx2,fma"))) void VectorRow(const RowJob& job, const Flags& f) {
     const __m256 m = _mm256_setr_ps(f.m.r, f.m.g, f.m.b, f.m.a, f.m.r, f.m.g, f.m.b, f.m.a);
     int i = 0;
+    // Four pixels a step: two independent pairs keep more of the pipeline busy.
+    for (; i + 4 <= job.count; i += 4) {
+        const uint8_t* r = job.restore ? job.restore + i * 4 : nullptr;
+        const __m128i a = VectorPair(job.dst + i * 4, job.stamp + i * 4, r, f, m);
+        const __m128i b = VectorPair(job.dst + i * 4 + 8, job.stamp + i * 4 + 8, r ? r + 8 : nullptr, f, m);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.dst + i * 4), _mm_unpacklo_epi64(a, b));
+    }
     for (; i + 2 <= job.count; i += 2) {
-        const __m256 t = LoadBytes(job.dst + i * 4);
-        __m256 s = _mm256_loadu_ps(job.stamp + i * 4);
-        __m256 add, mul;
-        if (f.restore) {
-            const __m256 sa = _mm256_permute_ps(s, _MM_SHUFFLE(3, 3, 3, 3));
-            add = _mm256_mul_ps(sa, LoadBytes(job.restore + i * 4));
-            mul = _mm256_sub_ps(one, sa);
-        } else {
-            if (f.useMultiply)
-                s = _mm256_mul_ps(s, m);
-            const __m256 sa = _mm256_permute_ps(s, _MM_SHUFFLE(3, 3, 3, 3));
-            // Colour lanes: s * sa + (1 - sa) * t; alpha lanes: sa + 1 * t, or t.
-            add = _mm256_blend_ps(_mm256_mul_ps(s, sa), f.alphaAdds ? sa : zero, 0x88);
-            mul = _mm256_blend_ps(_mm256_sub_ps(one, sa), one, 0x88);
-            if (f.alphaAdds && f.alphaNeedsVisible) {
-                const __m256 visible = _mm256_cmp_ps(t, zero, _CMP_GT_OQ);
-                add = _mm256_blend_ps(add, _mm256_and_ps(add, visible), 0x88);
-            }
-        }
-        __m256 v = _mm256_add_ps(add, _mm256_mul_ps(mul, t));
-        // max(v, 0) gives 0 for NaN, as the scalar conversion does.
-        v = _mm256_min_ps(_mm256_max_ps(v, zero), one);
-        const __m256i n = _mm256_cvttps_epi32(_mm256_mul_ps(v, k255));
-        const __m256i w16 = _mm256_packus_epi32(n, n);
-        const __m256i w8 = _mm256_packus_epi16(w16, w16);
-        const __m128i lo = _mm256_castsi256_si128(w8);
-        const __m128i hi = _mm256_extracti128_si256(w8, 1);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(job.dst + i * 4), _mm_unpacklo_epi32(lo, hi));
+        const __m128i a = VectorPair(job.dst + i * 4, job.stamp + i * 4, job.restore ? job.restore + i * 4 : nullptr,
+                                     f, m);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(job.dst + i * 4), a);
     }
     if (i < job.count) {
         RowJob rest = job;
