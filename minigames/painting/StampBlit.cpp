@@ -156,13 +156,14 @@ bool CpuHasVectorKernel() {
     return has;
 }
 
-// b / 255 for bytes b: q = b * r rounded, then q + fma(-q, 255, b) * r, which gives the
-// correctly rounded quotient for every byte value (checked for all 256 in the tests).
+// b / 255 for bytes b: q = b * r rounded, the exact residual e = b - 255 q (one fused
+// step), then fma(e, r, q): the correctly rounded quotient for every byte value
+// (checked for all 256 in the tests).
 __attribute__((target("avx2,fma"))) inline __m256 Divide255(__m256 t) {
     const __m256 recip = _mm256_set1_ps(1.0f / 255.0f);
     const __m256 q = _mm256_mul_ps(t, recip);
-    const __m256 e = _mm256_fmadd_ps(_mm256_sub_ps(_mm256_setzero_ps(), q), _mm256_set1_ps(255.0f), t);
-    return _mm256_add_ps(q, _mm256_mul_ps(e, recip));
+    const __m256 e = _mm256_fnmadd_ps(q, _mm256_set1_ps(255.0f), t);
+    return _mm256_fmadd_ps(e, recip, q);
 }
 
 __attribute__((target("avx2,fma"))) inline __m256 LoadBytes(const uint8_t* p) {
