@@ -172,26 +172,27 @@ __attribute__((target("avx2,fma"))) inline __m256 LoadBytes(const uint8_t* p) {
 }
 
 // Two pixels: the channels as the scalar loop computes them, written back as bytes.
+template <bool kRestore, bool kMultiply, bool kAlphaAdds, bool kNeedsVisible>
 __attribute__((target("avx2,fma"))) inline __m128i VectorPair(const uint8_t* dst, const float* stamp,
-                                                              const uint8_t* restore, const Flags& f, __m256 m) {
+                                                              const uint8_t* restore, __m256 m) {
     const __m256 k255 = _mm256_set1_ps(255.0f);
     const __m256 zero = _mm256_setzero_ps();
     const __m256 one = _mm256_set1_ps(1.0f);
     const __m256 t = LoadBytes(dst);
     __m256 s = _mm256_loadu_ps(stamp);
     __m256 add, mul;
-    if (f.restore) {
+    if constexpr (kRestore) {
         const __m256 sa = _mm256_permute_ps(s, _MM_SHUFFLE(3, 3, 3, 3));
         add = _mm256_mul_ps(sa, LoadBytes(restore));
         mul = _mm256_sub_ps(one, sa);
     } else {
-        if (f.useMultiply)
+        if constexpr (kMultiply)
             s = _mm256_mul_ps(s, m);
         const __m256 sa = _mm256_permute_ps(s, _MM_SHUFFLE(3, 3, 3, 3));
         // Colour lanes: s * sa + (1 - sa) * t; alpha lanes: sa + 1 * t, or t.
-        add = _mm256_blend_ps(_mm256_mul_ps(s, sa), f.alphaAdds ? sa : zero, 0x88);
+        add = _mm256_blend_ps(_mm256_mul_ps(s, sa), kAlphaAdds ? sa : zero, 0x88);
         mul = _mm256_blend_ps(_mm256_sub_ps(one, sa), one, 0x88);
-        if (f.alphaAdds && f.alphaNeedsVisible) {
+        if constexpr (kAlphaAdds && kNeedsVisible) {
             const __m256 visible = _mm256_cmp_ps(t, zero, _CMP_GT_OQ);
             add = _mm256_blend_ps(add, _mm256_and_ps(add, visible), 0x88);
         }
@@ -205,19 +206,20 @@ __attribute__((target("avx2,fma"))) inline __m128i VectorPair(const uint8_t* dst
     return _mm_unpacklo_epi32(_mm256_castsi256_si128(w8), _mm256_extracti128_si256(w8, 1));
 }
 
-__attribute__((target("avx2,fma"))) void VectorRow(const RowJob& job, const Flags& f) {
+template <bool kRestore, bool kMultiply, bool kAlphaAdds, bool kNeedsVisible>
+__attribute__((target("avx2,fma"))) void VectorRowOf(const RowJob& job, const Flags& f) {
     const __m256 m = _mm256_setr_ps(f.m.r, f.m.g, f.m.b, f.m.a, f.m.r, f.m.g, f.m.b, f.m.a);
+    constexpr auto pair = VectorPair<kRestore, kMultiply, kAlphaAdds, kNeedsVisible>;
     int i = 0;
     // Four pixels a step: two independent pairs keep more of the pipeline busy.
     for (; i + 4 <= job.count; i += 4) {
-        const uint8_t* r = job.restore ? job.restore + i * 4 : nullptr;
-        const __m128i a = VectorPair(job.dst + i * 4, job.stamp + i * 4, r, f, m);
-        const __m128i b = VectorPair(job.dst + i * 4 + 8, job.stamp + i * 4 + 8, r ? r + 8 : nullptr, f, m);
+        const uint8_t* r = kRestore ? job.restore + i * 4 : nullptr;
+        const __m128i a = pair(job.dst + i * 4, job.stamp + i * 4, r, m);
+        const __m128i b = pair(job.dst + i * 4 + 8, job.stamp + i * 4 + 8, kRestore ? r + 8 : nullptr, m);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(job.dst + i * 4), _mm_unpacklo_epi64(a, b));
     }
     for (; i + 2 <= job.count; i += 2) {
-        const __m128i a = VectorPair(job.dst + i * 4, job.stamp + i * 4, job.restore ? job.restore + i * 4 : nullptr,
-                                     f, m);
+        const __m128i a = pair(job.dst + i * 4, job.stamp + i * 4, kRestore ? job.restore + i * 4 : nullptr, m);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(job.dst + i * 4), a);
     }
     if (i < job.count) {
@@ -228,6 +230,23 @@ __attribute__((target("avx2,fma"))) void VectorRow(const RowJob& job, const Flag
             rest.restore += i * 4;
         rest.count = job.count - i;
         ScalarRow(rest, f);
+    }
+}
+
+// One instance per combination of flags, so that the inner loop has no branches.
+__attribute__((target("avx2,fma"))) void VectorRow(const RowJob& job, const Flags& f) {
+    if (f.restore)
+        return VectorRowOf<true, false, false, false>(job, f);
+    const int key = (f.useMultiply ? 4 : 0) | (f.alphaAdds ? 2 : 0) | (f.alphaNeedsVisible ? 1 : 0);
+    switch (key) {
+        case 0: return VectorRowOf<false, false, false, false>(job, f);
+        case 1: return VectorRowOf<false, false, false, true>(job, f);
+        case 2: return VectorRowOf<false, false, true, false>(job, f);
+        case 3: return VectorRowOf<false, false, true, true>(job, f);
+        case 4: return VectorRowOf<false, true, false, false>(job, f);
+        case 5: return VectorRowOf<false, true, false, true>(job, f);
+        case 6: return VectorRowOf<false, true, true, false>(job, f);
+        default: return VectorRowOf<false, true, true, true>(job, f);
     }
 }
 
