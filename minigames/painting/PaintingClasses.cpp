@@ -10,7 +10,8 @@
 #include "minigames/painting/SpritePainting.h"
 
 void RegisterPaintingClasses() {
-    engine::ClassRegistry::Register<NativeTextureDrawerCameraHook, engine::Behaviour>("NativeTextureDrawerCameraHook");
+    engine::ClassRegistry::Register<NativeTextureDrawerCameraHook, engine::Behaviour>(
+        "NativeTextureDrawerCameraHook");
     engine::ClassRegistry::Register<NativeTextureDrawer, engine::Behaviour>("NativeTextureDrawer");
     engine::ClassRegistry::Register<Painting3D, engine::Behaviour>("Painting3D");
     engine::ClassRegistry::Register<LineDrawing, engine::Behaviour>("LineDrawing");

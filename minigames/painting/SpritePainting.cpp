@@ -6,9 +6,9 @@
 #include "engine/render/Renderer.h"
 #include "minigames/painting/SpriteUVCalculation.h"
 
-using engine::Mathf::SaturatingToInt;
 using engine::Vector2;
 using engine::Vector3;
+using engine::Mathf::SaturatingToInt;
 
 void SpritePainting::Awake() {
     if (!sprite)
@@ -82,7 +82,8 @@ void SpritePainting::UpdateDrawingBounds() {
         return;
     Vector2 a, b;
     SpriteUVCalculation::GetTexelBounds(a, b, s);
-    d->SetDrawingBounds(SaturatingToInt(a.x), SaturatingToInt(a.y), SaturatingToInt(b.x), SaturatingToInt(b.y));
+    d->SetDrawingBounds(SaturatingToInt(a.x), SaturatingToInt(a.y), SaturatingToInt(b.x),
+                        SaturatingToInt(b.y));
 }
 
 void SpritePainting::Update() {
@@ -101,7 +102,8 @@ void SpritePainting::Update() {
     prevTexture = texture;
     if (!d) {
         if (texture)
-            engine::Debug::LogError("SpritePainting: " + ToString() + " has no NativeTextureDrawer for its texture");
+            engine::Debug::LogError("SpritePainting: " + ToString() +
+                                    " has no NativeTextureDrawer for its texture");
         return;
     }
     if (texture) {

@@ -11,7 +11,8 @@ engine::Vector2 AtlasSize(const engine::Sprite* sprite) {
     auto* r = sprite->GetComponent<engine::Renderer>();
     auto m = r ? r->sharedMaterial() : nullptr;
     auto t = m ? m->mainTexture() : nullptr;
-    return t ? engine::Vector2(static_cast<float>(t->width()), static_cast<float>(t->height())) : engine::Vector2(0);
+    return t ? engine::Vector2(static_cast<float>(t->width()), static_cast<float>(t->height()))
+             : engine::Vector2(0);
 }
 
 }  // namespace
@@ -30,7 +31,8 @@ engine::Vector2 SpriteUVCalculation::WorldToTexel(const engine::Vector3& worldMo
     return {x, y};
 }
 
-void SpriteUVCalculation::GetTexelBounds(engine::Vector2& a, engine::Vector2& b, const engine::Sprite* sprite) {
+void SpriteUVCalculation::GetTexelBounds(engine::Vector2& a, engine::Vector2& b,
+                                         const engine::Sprite* sprite) {
     const engine::SpriteDefinition* def = sprite ? sprite->CurrentSprite() : nullptr;
     if (!def) {
         a = b = engine::Vector2(0);

@@ -50,8 +50,8 @@ uint8_t StampBlit::ToByte(float v) {
     return static_cast<uint8_t>(static_cast<int>(v * 255.0f));
 }
 
-int StampBlit::Reference(RgbaView target, const Color* stamp, size_t stampCount, int texX, int texY, int width,
-                         int height, const StampRequest& rq) {
+int StampBlit::Reference(RgbaView target, const Color* stamp, size_t stampCount, int texX, int texY,
+                         int width, int height, const StampRequest& rq) {
     int cleared = 0;
     if (!target.data)
         return 0;
@@ -135,7 +135,8 @@ void ScalarRow(const RowJob& job, const Flags& f) {
         if (f.restore) {
             const float sa = sp[3];
             const float inv = 1.0f - sa;
-            for (int c = 0; c < 4; ++c) p[c] = Channel(sa * StampBlit::ToFloat(job.restore[i * 4 + c]), inv, p[c]);
+            for (int c = 0; c < 4; ++c)
+                p[c] = Channel(sa * StampBlit::ToFloat(job.restore[i * 4 + c]), inv, p[c]);
             continue;
         }
         float sr = sp[0], sg = sp[1], sb = sp[2], sa = sp[3];
@@ -219,7 +220,8 @@ __attribute__((target("avx2,fma"))) void VectorRowOf(const RowJob& job, const Fl
         _mm_storeu_si128(reinterpret_cast<__m128i*>(job.dst + i * 4), _mm_unpacklo_epi64(a, b));
     }
     for (; i + 2 <= job.count; i += 2) {
-        const __m128i a = pair(job.dst + i * 4, job.stamp + i * 4, kRestore ? job.restore + i * 4 : nullptr, m);
+        const __m128i a =
+            pair(job.dst + i * 4, job.stamp + i * 4, kRestore ? job.restore + i * 4 : nullptr, m);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(job.dst + i * 4), a);
     }
     if (i < job.count) {
@@ -239,14 +241,22 @@ __attribute__((target("avx2,fma"))) void VectorRow(const RowJob& job, const Flag
         return VectorRowOf<true, false, false, false>(job, f);
     const int key = (f.useMultiply ? 4 : 0) | (f.alphaAdds ? 2 : 0) | (f.alphaNeedsVisible ? 1 : 0);
     switch (key) {
-        case 0: return VectorRowOf<false, false, false, false>(job, f);
-        case 1: return VectorRowOf<false, false, false, true>(job, f);
-        case 2: return VectorRowOf<false, false, true, false>(job, f);
-        case 3: return VectorRowOf<false, false, true, true>(job, f);
-        case 4: return VectorRowOf<false, true, false, false>(job, f);
-        case 5: return VectorRowOf<false, true, false, true>(job, f);
-        case 6: return VectorRowOf<false, true, true, false>(job, f);
-        default: return VectorRowOf<false, true, true, true>(job, f);
+        case 0:
+            return VectorRowOf<false, false, false, false>(job, f);
+        case 1:
+            return VectorRowOf<false, false, false, true>(job, f);
+        case 2:
+            return VectorRowOf<false, false, true, false>(job, f);
+        case 3:
+            return VectorRowOf<false, false, true, true>(job, f);
+        case 4:
+            return VectorRowOf<false, true, false, false>(job, f);
+        case 5:
+            return VectorRowOf<false, true, false, true>(job, f);
+        case 6:
+            return VectorRowOf<false, true, true, false>(job, f);
+        default:
+            return VectorRowOf<false, true, true, true>(job, f);
     }
 }
 
@@ -271,7 +281,8 @@ __attribute__((target("avx2,fma"))) int VectorCutOutRow(uint8_t* dst, const floa
         cleared += __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(reached)));
         const __m256 v = _mm256_min_ps(_mm256_max_ps(na, zero), one);
         const __m256i bytes = _mm256_cvttps_epi32(_mm256_mul_ps(v, k255));
-        const __m256i changed = _mm256_or_si256(_mm256_and_si256(px, colourMask), _mm256_slli_epi32(bytes, 24));
+        const __m256i changed =
+            _mm256_or_si256(_mm256_and_si256(px, colourMask), _mm256_slli_epi32(bytes, 24));
         const __m256i out = _mm256_blendv_epi8(px, changed, _mm256_castps_si256(above));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), out);
     }
@@ -339,12 +350,13 @@ int StampBlit::Fast(RgbaView target, const Color* stamp, size_t stampCount, int 
     const bool vector = FastUsesVectorKernel();
     const bool cutOut = rq.mode == StampRequest::Mode::CutOut;
     const float floorAlpha = static_cast<float>(rq.cutoutTreshold) / 255.0f;
-    Flags f{restoreMode, !restoreMode && rq.useMultiplyColor, rq.modifyAlpha, rq.modifyAlpha && !rq.drawOnEmpty,
-            rq.multiplyColor};
+    Flags f{restoreMode, !restoreMode && rq.useMultiplyColor, rq.modifyAlpha,
+            rq.modifyAlpha && !rq.drawOnEmpty, rq.multiplyColor};
     // With a finite multiply colour a transparent stamp pixel changes nothing, so the
     // transparent ends of each row can be skipped; inf or NaN would turn them into NaN.
-    const bool trim = cutOut || restoreMode || !f.useMultiply ||
-                      (std::isfinite(f.m.r) && std::isfinite(f.m.g) && std::isfinite(f.m.b) && std::isfinite(f.m.a));
+    const bool trim =
+        cutOut || restoreMode || !f.useMultiply ||
+        (std::isfinite(f.m.r) && std::isfinite(f.m.g) && std::isfinite(f.m.b) && std::isfinite(f.m.a));
     const size_t w = static_cast<size_t>(width);
     int cleared = 0;
     for (int row = rows.begin; row < rows.end; ++row) {
@@ -352,7 +364,8 @@ int StampBlit::Fast(RgbaView target, const Color* stamp, size_t stampCount, int 
         if (base + static_cast<size_t>(cols.end) > stampCount) {
             // The stamp ends inside this row: the plain loop knows the missing colours.
             const size_t have = stampCount > base ? stampCount - base : 0;
-            cleared += Reference(target, stamp + std::min(base, stampCount), have, texX, texY + row, width, 1, rq);
+            cleared +=
+                Reference(target, stamp + std::min(base, stampCount), have, texX, texY + row, width, 1, rq);
             continue;
         }
         int c0 = cols.begin, c1 = cols.end;
@@ -374,9 +387,10 @@ int StampBlit::Fast(RgbaView target, const Color* stamp, size_t stampCount, int 
             cleared += ScalarCutOutRow(dst, sp, c1 - c0, floorAlpha);
             continue;
         }
-        RowJob job{dst, sp,
-                   restoreMode ? rq.restore.data + PixelIndex(texX + c0, texY + row, rq.restore.width) : nullptr,
-                   c1 - c0};
+        RowJob job{
+            dst, sp,
+            restoreMode ? rq.restore.data + PixelIndex(texX + c0, texY + row, rq.restore.width) : nullptr,
+            c1 - c0};
 #if STAMPBLIT_X86
         if (vector) {
             VectorRow(job, f);
@@ -388,8 +402,8 @@ int StampBlit::Fast(RgbaView target, const Color* stamp, size_t stampCount, int 
     return cleared;
 }
 
-void StampBlit::Image(RgbaView target, const Color32* pixels, size_t pixelCount, int texX, int texY, int width,
-                      int height, const ImageRequest& rq) {
+void StampBlit::Image(RgbaView target, const Color32* pixels, size_t pixelCount, int texX, int texY,
+                      int width, int height, const ImageRequest& rq) {
     if (!target.data || !pixels)
         return;
     const Span rows = Clip(texY, height, target.height);

@@ -53,8 +53,8 @@ public:
                          int width, int height, const StampRequest& request);
     // The same result, faster: per-stamp products hoisted, transparent row margins
     // skipped, and a vector kernel where the processor has one.
-    static int Fast(RgbaView target, const engine::Color* stamp, size_t stampCount, int texX, int texY, int width,
-                    int height, const StampRequest& request);
+    static int Fast(RgbaView target, const engine::Color* stamp, size_t stampCount, int texX, int texY,
+                    int width, int height, const StampRequest& request);
     // Whether Fast runs its vector kernel on this processor.
     static bool FastUsesVectorKernel();
     // Tests switch the vector kernel off to check the scalar one too.

@@ -53,8 +53,8 @@ TEST_F(SpritePaintingTest, WorldPointsMapIntoTheSpritesAtlasRegion) {
         Vector3 world;
         Vector2 texel;
     };
-    for (const Case& c : {Case{{3, 2, 5}, {32, 24}}, Case{{2, 1.5f, 5}, {16, 16}}, Case{{4, 2.5f, 5}, {48, 32}},
-                          Case{{3.5f, 2, 9}, {40, 24}}}) {
+    for (const Case& c : {Case{{3, 2, 5}, {32, 24}}, Case{{2, 1.5f, 5}, {16, 16}},
+                          Case{{4, 2.5f, 5}, {48, 32}}, Case{{3.5f, 2, 9}, {40, 24}}}) {
         const Vector2 t = SpriteUVCalculation::WorldToTexel(
             Vector3(c.world.x, c.world.y, object->transform()->position().z), sprite);
         EXPECT_NEAR(t.x, c.texel.x, 1e-3f);
@@ -77,7 +77,8 @@ TEST_F(SpritePaintingTest, TakesOverACopyOfTheAtlasAndKeepsDrawingInsideTheRegio
     auto* renderer = object->GetComponent<engine::MeshRenderer>();
     ASSERT_TRUE(drawer->GetTexture());
     EXPECT_EQ(renderer->material()->mainTexture(), drawer->GetTexture());
-    EXPECT_EQ(collection->materials[0]->mainTexture(), atlas) << "the shared atlas material keeps its texture";
+    EXPECT_EQ(collection->materials[0]->mainTexture(), atlas)
+        << "the shared atlas material keeps its texture";
     EXPECT_EQ(drawer->GetTexture()->GetPixels32(), atlas->GetPixels32());
 
     // The sprite's region bounds images (stamps are clipped to the texture only).
