@@ -2,7 +2,9 @@
 
 #include "framework/analytics/AnalyticsClasses.h"
 #include "framework/cache/CacheClasses.h"
+#include "framework/core/RootClasses.h"
 #include "framework/core/TovBaseTaskManagerClasses.h"
+#include "framework/deploy/DeployClasses.h"
 #include "framework/fetch/FetchClasses.h"
 #include "framework/language/LanguageClasses.h"
 #include "framework/parentslock/ParentsLockClasses.h"
@@ -10,6 +12,7 @@
 #include "framework/settings/RegisterFrameworkSettingsClasses.h"
 #include "framework/settings/TovGenericMessagePopUpTemplates.h"
 #include "framework/starter/StarterClasses.h"
+#include "framework/testmode/TestModeClasses.h"
 #include "framework/tween/TweenClasses.h"
 
 void RegisterFrameworkClasses() {
@@ -24,4 +27,7 @@ void RegisterFrameworkClasses() {
     RegisterFrameworkParentsLockClasses();
     RegisterTovParentsLockTemplate();
     Tov::Starter2::RegisterFrameworkStarterClasses();
+    Tov::Deploy::RegisterFrameworkDeployClasses();
+    Tov::Base::RegisterFrameworkRootClasses();
+    Tov::Base::TestMode::RegisterFrameworkTestModeClasses();
 }

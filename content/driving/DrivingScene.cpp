@@ -2,7 +2,10 @@
 
 #include "content/controls/DrivingControls.h"
 #include "content/flow/FlowScenes.h"
+#include "content/passengers/AnimalTemplates.h"
+#include "content/passengers/StopSignBuilder.h"
 #include "content/road/RoadPatches.h"
+#include "content/vehicles/AICarBuilder.h"
 #include "content/vehicles/BusBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,6 +14,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Primitives.h"
 #include "game/flow/DrivingGame.h"
+#include "game/passengers/DrivingGameAnimalPool.h"
+#include "minigames/seating/Minigame1Seating.h"
 #include "game/vehicles/Bus.h"
 
 namespace content {
@@ -25,6 +30,8 @@ void DrivingScene::Build() {
     BusParts bus = BuildPlayerBus(kBusName);
     DrivingCameras cameras = CreateDrivingCameras(bus.root->transform(), bus.car, bus.bus);
     WireBusEffects(bus, cameras.rear, cameras.inside);
+    // The town's other car; it waits hidden until the bus enters a patch.
+    BuildAICar();
 
     // The overlay: lever, buttons and its camera, then the back button under that camera.
     OverlayControls controls = CreateOverlayControls(cameras);
@@ -33,6 +40,14 @@ void DrivingScene::Build() {
     else
         engine::Debug::LogError("DrivingScene: the controller has no DrivingGame");
     FlowScenes::BuildDrivingGameBackButton(controls.guiCamera);
+    // The sign the child taps to pull in at a stop.
+    BuildNewBusStopSign(controls.guiCamera);
+
+    // The seating game's controller, before the stops that subscribe to it start, and the
+    // pool that makes the passengers.
+    engine::GameObject::Create("Minigame1Seating")->AddComponent<Minigame1Seating>();
+    auto* pool = engine::GameObject::Create("DrivingGameAnimalPool")->AddComponent<DrivingGameAnimalPool>();
+    for (const std::string& name : RegisterAnimalTemplates()) pool->prefabs.push_back({name});
 
     // Every patch parks itself when it starts; the controller lays the road.
     CreateRoadPatches();

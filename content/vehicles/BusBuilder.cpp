@@ -220,8 +220,19 @@ BusParts BuildPlayerBus(const std::string& name, const Vector3& position, const 
     MaterialPtr grey = Lit(Color(0.55f, 0.55f, 0.6f, 1));
     MaterialPtr seatMat = Lit(Color(0.2f, 0.45f, 0.85f, 1));
     Transform* bt = bodyNode->transform();
-    Part(PrimitiveType::Cube, yellow, "Shell", bt, Vector3(0, L.floorY + height * 0.3f, midZ),
-         Vector3(L.halfWidth * 2.0f, height * 0.6f, length));
+    // The lower body as a floor and four walls, so that the seating camera inside sees
+    // the seats and the passengers; from outside it looks like one box.
+    const float shellH = height * 0.6f;
+    const float shellY = L.floorY + shellH * 0.5f;
+    Part(PrimitiveType::Cube, yellow, "Shell", bt, Vector3(0, L.floorY + 0.05f, midZ),
+         Vector3(L.halfWidth * 2.0f, 0.1f, length));
+    for (float side : {-1.0f, 1.0f})
+        Part(PrimitiveType::Cube, yellow, "ShellSide", bt, Vector3(side * (L.halfWidth - 0.05f), shellY, midZ),
+             Vector3(0.1f, shellH, length));
+    Part(PrimitiveType::Cube, yellow, "ShellFront", bt, Vector3(0, shellY, L.frontZ - 0.05f),
+         Vector3(L.halfWidth * 2.0f, shellH, 0.1f));
+    Part(PrimitiveType::Cube, yellow, "ShellRear", bt, Vector3(0, shellY, L.rearZ + 0.05f),
+         Vector3(L.halfWidth * 2.0f, shellH, 0.1f));
     Part(PrimitiveType::Cube, yellow, "Roof", bt, Vector3(0, L.roofY - 0.1f, midZ),
          Vector3(L.halfWidth * 2.0f, 0.2f, length));
     std::vector<engine::Ref<engine::Renderer>> windowRenderers;
@@ -274,7 +285,9 @@ BusParts BuildPlayerBus(const std::string& name, const Vector3& position, const 
         GameObject* area = Node("ClickArea", seatNode->transform(), Vector3(0, 0.2f, 0));
         area->SetLayer(touchLayer);
         auto* box = area->AddComponent<engine::BoxCollider>();
-        box->SetSize(Vector3(0.8f, 0.6f, 0.7f));
+        // Down to the floor: an animal let go over the seat stands at floor height.
+        box->SetCenter(Vector3(0, -0.05f, 0));
+        box->SetSize(Vector3(0.8f, 1.1f, 0.7f));
         box->SetIsTrigger(true);
         auto* detector = area->AddComponent<InputDetectorBehaviour>();
         auto* seat = seatNode->AddComponent<Seat>();

@@ -12,7 +12,11 @@
 #include "engine/render/Screen.h"
 #include "game/flow/MusicSupplier.h"
 #include "game/flow/TovikBusLoader.h"
+#include "game/flow/SaveGame.h"
 #include "game/road/Patch.h"
+#include "game/vehicles/Bus.h"
+#include "game/situations/BusStop.h"
+#include "minigames/seating/SeatingGameDrag.h"
 #include "toolkit/audio/MusicManager.h"
 #include "toolkit/input/InputDetectorBehaviour.h"
 
@@ -24,12 +28,6 @@ std::string LowerDeviceModel() {
     return engine::ToLowerAscii(engine::SystemInfo::deviceModel());
 }
 
-// A fresh drive begins with the bus pulling into the stop the road chose. The bus stops
-// (BusStop::ImmediateDriveIn) come with the passengers; until then the road returns none.
-void PullIntoFirstStop(BusStop* stop) {
-    if (stop)
-        engine::Debug::LogWarning("DrivingGame: the first bus stop cannot pull the bus in yet");
-}
 
 }  // namespace
 
@@ -56,8 +54,8 @@ void DrivingGame::Start() {
     if (Application::isEditor())
         Application::SetRunInBackground(true);
     engine::Debug::Log("devicemodel " + LowerDeviceModel());
-    if (seatingGameLoadHook)
-        seatingGameLoadHook();
+    // The seated passengers come back before the road is placed.
+    SeatingGameDrag::Load();
 }
 
 void DrivingGame::Update() {
@@ -85,16 +83,24 @@ void DrivingGame::FirstFrameSetUp() {
         exclusiveCameraAdded_ = true;
     }
     const bool editor = Application::isEditor();
+    const bool hadLayout = SaveGame::Load("patchglobal") != nullptr;
     BusStop* stop = Patch::PlaceFirst(engine::Vector3(0, 0, -4), engine::Vector3(0, 0, 1),
                                       editor ? editorForceStartPatch.Get() : nullptr,
                                       editor ? editorForceEntryPoint : -1);
-    PullIntoFirstStop(stop);
+    // A fresh road is laid at the origin: a bus pose kept from an earlier drive (the menu
+    // empties the road's record, not what the bus writes as it goes) would put the bus
+    // beside it on the grass.
+    if (!hadLayout || stop)
+        if (Bus* bus = Bus::GetInstance())
+            bus->SetPosition(engine::Vector3(0), engine::Vector3(0, 0, 1));
+    // A fresh drive begins with the bus pulling into the stop the road chose.
+    if (stop)
+        stop->ImmediateDriveIn();
 }
 
 void DrivingGame::OnLoad(bool /*isDrivingGame*/) {
     Patch::Save();
-    if (seatingGameSaveHook)
-        seatingGameSaveHook();
+    SeatingGameDrag::Save();
 }
 
 void DrivingGame::OnDestroy() {
@@ -113,6 +119,4 @@ void DrivingGame::describe(engine::ClassBuilder<DrivingGame>&) {}
 
 void DrivingGame::ResetClassState() {
     steeringMode = SteeringMode::Drag;
-    seatingGameLoadHook = nullptr;
-    seatingGameSaveHook = nullptr;
 }

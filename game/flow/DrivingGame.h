@@ -2,8 +2,6 @@
 // The driving scene's controller: frame rate, screen sleep, steering mode and touch
 // filter; builds the road once on the scene's first frame (after every patch, bus stop
 // and camera has started) and saves the world when a scene change is announced.
-#include <functional>
-
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -27,12 +25,6 @@ public:
     SteeringMode editorSteeringMode = SteeringMode::Drag;
 
     static inline SteeringMode steeringMode = SteeringMode::Drag;
-
-    // Where the seating game's SeatingGameDrag::Load (when the scene starts, before the
-    // road is placed) and SeatingGameDrag::Save (when a scene change is announced) go
-    // until the seating game exists; empty hooks do nothing.
-    static inline std::function<void()> seatingGameLoadHook;
-    static inline std::function<void()> seatingGameSaveHook;
 
     // Handler on TovikBusLoader::onLoad, whatever the target.
     void OnLoad(bool isDrivingGame);

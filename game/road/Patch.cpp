@@ -9,11 +9,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Random.h"
 #include "game/flow/SaveGame.h"
 #include "game/road/Building.h"
 #include "game/road/BuildingPool.h"
 #include "game/road/EntryMarker.h"
 #include "game/road/Placeholder.h"
+#include "game/situations/BusStop.h"
 #include "toolkit/Mathf2.h"
 
 using engine::Debug;
@@ -219,6 +221,15 @@ Patch* Patch::GetAvailablePatch() {
         Debug::LogError("GetAvailablePatch: no free patch left");
         return nullptr;
     }
+    while (!testDrawQueue.empty()) {
+        const std::string wanted = testDrawQueue.front();
+        testDrawQueue.erase(testDrawQueue.begin());
+        for (auto& p : availablePatches)
+            if (p && p->name() == wanted) {
+                Debug::Log("GetAvailablePatch: test draw " + wanted);
+                return p.Get();
+            }
+    }
     const int index = Mathf2::BetterRandomInt(0, count - 1);
     Debug::Log("GetAvailablePatch: " + std::to_string(count));
     if (engine::Application::isDebugBuild())
@@ -315,10 +326,19 @@ BusStop* Patch::PlaceFirst(const Vector3& worldPosition, const Vector3& forward,
 
 BusStop* Patch::FreshStart(const Vector3& worldPosition, const Vector3& forward, Patch* forcePatch,
                            int32_t forceEntry) {
-    // No bus stop exists in the scene yet: without a forced patch the drive starts on
-    // a random free patch, with no stop to pull into.
     BusStop* stop = nullptr;
-    Patch* first = forcePatch;
+    std::vector<BusStop*> stops;
+    for (const auto& ref : BusStop::instances)
+        if (BusStop* s = ref.Get(); s && s->GetPatch())
+            stops.push_back(s);
+    if (!stops.empty()) {
+        stop = stops[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(stops.size())))];
+        if (engine::Application::isEditor())
+            for (BusStop* s : stops)
+                if (s->preferForTesting)
+                    stop = s;
+    }
+    Patch* first = forcePatch ? forcePatch : (stop ? stop->GetPatch() : nullptr);
     if (!first) {
         Debug::Log("PlaceFirst: no bus stop in the scene, starting on a free patch");
         first = GetAvailablePatch();

@@ -17,6 +17,7 @@
 #include "game/controls/NewGearShifter.h"
 #include "game/road/Patch.h"
 #include "game/situations/BusStopCamera.h"
+#include "game/vehicles/AIVehicle.h"
 #include "game/vehicles/Bus.h"
 #include "minigames/seating/SeatingCamera.h"
 
@@ -41,9 +42,10 @@ bool IsNode(const Transform* body, const engine::Ref<Transform>& node) {
     return body && node.Get() == body;
 }
 
-// The AI car comes with the crossings; no scene has one yet.
+// The scene's AI car, when it has one.
 Transform* FindAICarTransform() {
-    return nullptr;
+    AIVehicle* ai = AIVehicle::GetInstance();
+    return ai ? ai->GetTransform() : nullptr;
 }
 
 }  // namespace
@@ -195,7 +197,13 @@ void StopSituation::DriveInBus() {
         Debug::LogError("StopSituation.DriveInBus: " + gameObject()->ToString() +
                         " lacks its stop or drive-in point; the bus stops where it is");
     const Vector3 s = stopPoint ? stopPoint->position() : busPos;
-    const Vector3 d = driveInPoint ? driveInPoint->position() : busPos;
+    Vector3 d = driveInPoint ? driveInPoint->position() : busPos;
+    // A bus coming from the far side would be turned round onto the drive-in line:
+    // mirror the drive-in point along the road (the stop point's heading) instead, so
+    // that it pulls into the bay from its own side.
+    const Vector3 axis = RoadAxis();
+    if (busT && glm::dot(busT->forward(), s - d) < 0.0f && glm::length(axis) > 0.5f)
+        d -= 2.0f * glm::dot(d - s, axis) * axis;
     const float length = glm::length(s - d);
     // Coinciding points give no direction: the bus keeps its own.
     const Vector3 forward = length > 1e-5f ? (s - d) / length : (busT ? busT->forward() : Vector3(0, 0, 1));
@@ -210,9 +218,14 @@ void StopSituation::DriveInBus() {
         const engine::Quaternion rotation = engine::Quat::LookRotation(forward, engine::Vec3::up);
         Vector3 local = glm::inverse(rotation) * (d - busPos);
         local.x = 0;
+        // A bus already past the drive-in point is not pulled back to it (it would jump
+        // backwards); it drives the rest of the way from where it is, or stops at once
+        // when it is past the stop point too.
+        const float behind = std::min(local.z, 0.0f);
+        local.z = std::max(local.z, 0.0f);
         const Vector3 p = busPos + rotation * local;
         b->SetPosition(p, forward);
-        target = p + forward * length;
+        target = p + forward * std::max(length + behind, 0.0f);
     }
     b->onAutoDriveComplete.Remove(this, &StopSituation::OnAutoDriveComplete);
     b->AutoDriveTo(target);
@@ -288,11 +301,24 @@ void StopSituation::Release() {
     }
 
     if (b) {
+        // Back on the road's heading, whichever way the bus drove into the bay.
+        const Vector3 axis = RoadAxis();
+        if (Transform* busT = b->GetTransform(); busT && glm::length(axis) > 0.5f)
+            b->SetPosition(busT->position(), glm::dot(busT->forward(), axis) >= 0.0f ? axis : -axis);
         b->ToggleRoof(true);
         b->TogglePlayerControl(true);
     }
     onBusRelease.Raise();
     onBusReleaseAny.Raise(this);
+}
+
+engine::Vector3 StopSituation::RoadAxis() const {
+    if (!stopPoint)
+        return Vector3(0);
+    Vector3 f = stopPoint->forward();
+    f.y = 0.0f;
+    const float len = glm::length(f);
+    return len > 1e-5f ? f / len : Vector3(0);
 }
 
 engine::Vector3 StopSituation::GetStopPosition() const {

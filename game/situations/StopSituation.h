@@ -98,6 +98,9 @@ public:
     void SetSituationType(SituationType type) { situationType = type; }
     engine::Vector3 GetStopPosition() const;
     engine::Vector3 GetDriveInPosition() const;
+    // The road's direction at the stop: the stop point's heading, level; zero without
+    // a stop point.
+    engine::Vector3 RoadAxis() const;
     // One of cameras with equal chance; none when the list holds no live camera.
     BusStopCamera* GetRandomCamera() const;
     // Whether a pull-in of this situation has run and was not released yet.

@@ -1,4 +1,5 @@
-// The plain stop bay of the driving scene: the bus pulls in and is given back.
+// The stop bay of the driving scene is a bus stop: the bus pulls in, the waiting animal
+// boards and is seated, and the bus is given back.
 #include <gtest/gtest.h>
 
 #include "content/Build.h"
@@ -11,7 +12,11 @@
 #include "game/controls/BusRearCamera.h"
 #include "game/flow/DrivingGame.h"
 #include "game/road/Patch.h"
+#include "game/passengers/DrivingGameAnimal.h"
 #include "game/situations/StopSituation.h"
+#include "minigames/seating/Minigame1Seating.h"
+#include "minigames/seating/Seat.h"
+#include "minigames/seating/SeatingGameDrag.h"
 #include "tests/testing/WorldFixture.h"
 
 namespace {
@@ -48,7 +53,24 @@ TEST_F(StopBayTest, TheBusPullsIntoTheBayAndIsReleasedWithTheRearCamera) {
     for (int i = 0; i < 60 * 60 && stopped == 0; ++i) Step(1, 1.0f / 60);
     ASSERT_EQ(stopped, 1) << "the bus never stood in the bay";
     EXPECT_TRUE(situation->IsHoldingBus());
-    Step(60 * 3, 1.0f / 60);  // the bay's owner gives the bus back after its delay
+    ASSERT_NE(Minigame1Seating::GetInstance(), nullptr);
+    EXPECT_TRUE(Minigame1Seating::GetInstance()->IsPlaying());
+    // The stop's animal walks into the bus; a tap on a free seat seats it.
+    SeatingGameDrag* boarding = nullptr;
+    for (int i = 0; i < 60 * 20 && !boarding; ++i) {
+        Step(1, 1.0f / 60);
+        for (auto& d : SeatingGameDrag::instances)
+            if (d && d->GetAnimal()->GetState() == DrivingGameAnimal::State::WaitingForSeat)
+                boarding = d.Get();
+    }
+    ASSERT_NE(boarding, nullptr) << "no animal walked into the bus";
+    Seat* seat = Seat::GetById(0);
+    ASSERT_NE(seat, nullptr);
+    Seat::onAnySeatClick.Raise(seat);
+    EXPECT_EQ(seat->GetAnimal(), boarding->GetAnimal());
+    Step(60 * 2, 1.0f / 60);  // seated after 0.5 s, the game ends 1 s later
+    EXPECT_EQ(boarding->GetAnimal()->GetState(), DrivingGameAnimal::State::InBus);
+    EXPECT_FALSE(Minigame1Seating::GetInstance()->IsPlaying());
     EXPECT_EQ(released, 1);
     EXPECT_FALSE(situation->IsHoldingBus());
     ASSERT_NE(BusRearCamera::GetInstance(), nullptr);

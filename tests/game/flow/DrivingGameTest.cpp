@@ -1,4 +1,6 @@
 #include "game/flow/DrivingGame.h"
+#include "game/flow/SaveGame.h"
+#include "minigames/seating/SeatingGameDrag.h"
 
 #include <gtest/gtest.h>
 
@@ -117,21 +119,22 @@ TEST_F(DrivingGameTest, FirstFrameSetsTheTouchFilterFrameRateAndGuiCamera) {
 }
 
 TEST_F(DrivingGameTest, PassengersLoadAtStartAndSaveOnEveryAnnouncedChangeUntilDestroyed) {
-    std::vector<std::string> calls;
-    DrivingGame::seatingGameLoadHook = [&] { calls.push_back("load"); };
-    DrivingGame::seatingGameSaveHook = [&] { calls.push_back("save"); };
+    // No seat and no animal here: Load finds nothing to seat and counts nobody in the
+    // bus; Save writes nobody and drops what an earlier save left.
+    SeatingGameDrag::inBus = 3;
     DrivingGame* game = MakeGame();
-    EXPECT_TRUE(calls.empty());
     Step();
-    EXPECT_EQ(calls, std::vector<std::string>{"load"});
-    // Announced before the first frame's set-up would not reach it; afterwards every one does.
+    EXPECT_EQ(SeatingGameDrag::inBus, 0);
+    auto stale = SaveTable::Create();
+    stale->SetInt("seat", 1);
+    SaveGame::Save("animal0", stale);
     TovikBusLoader::onLoad.Raise(true);
-    TovikBusLoader::onLoad.Raise(false);
-    EXPECT_EQ(calls, (std::vector<std::string>{"load", "save", "save"}));
+    EXPECT_FALSE(SaveGame::Contains("animal0"));
     Step(3);
     engine::DestroyImmediate(game->gameObject());
+    SaveGame::Save("animal0", stale);
     TovikBusLoader::onLoad.Raise(false);
-    EXPECT_EQ(calls.size(), 3u);
+    EXPECT_TRUE(SaveGame::Contains("animal0"));
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 #include <set>
 #include <string>
 
+#include "content/passengers/AnimalTemplates.h"
 #include "content/road/BuildingTemplates.h"
 #include "content/road/RoadPatches.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/passengers/DrivingGameAnimalPool.h"
 #include "game/situations/StopSituation.h"
+#include "minigames/seating/Minigame1Seating.h"
 #include "tests/game/road/RoadTestSupport.h"
 
 namespace road_test {
@@ -19,6 +22,10 @@ class RoadContentTest : public RoadTest {
 protected:
     void Build() {
         MakeBus({0, 0, -500});  // out of the way of the ground rays
+        // The bus stops on the patches start the seating game; the driving scene has one.
+        engine::GameObject::Create("Minigame1Seating")->AddComponent<Minigame1Seating>();
+        auto* pool = engine::GameObject::Create("Pool")->AddComponent<DrivingGameAnimalPool>();
+        for (const std::string& name : content::RegisterAnimalTemplates()) pool->prefabs.push_back({name});
         road = content::CreateRoadPatches();
         Step();
     }
@@ -82,7 +89,16 @@ TEST_F(RoadContentTest, StopSituationsAndTheirDriveInLinesStayInsideTheirPatch) 
                 EXPECT_LT(std::fabs(at.x), 20.0f) << p->name();
                 EXPECT_LT(std::fabs(at.z), HalfLength(p)) << p->name();
             }
-            EXPECT_EQ(s->GetSituationType(), StopSituation::SituationType::Normal);
+            // Every stop bay belongs to a bus stop or a service building (typed by its minigame);
+            // the other situations to crossings.
+            if (p->name().find("Crossing") == std::string::npos) {
+                const auto type = s->GetSituationType();
+                EXPECT_TRUE(type == StopSituation::SituationType::BusStop ||
+                            type == StopSituation::SituationType::Gas ||
+                            type == StopSituation::SituationType::Washing ||
+                            type == StopSituation::SituationType::Painting)
+                    << p->name();
+            }
             EXPECT_FALSE(s->cameras.empty());
             auto* volume = s->GetComponent<engine::Collider>();
             ASSERT_NE(volume, nullptr);
@@ -106,7 +122,7 @@ TEST_F(RoadContentTest, BuildingTemplatesCarryTheirSize) {
 // Every patch as the first one of a fresh start: the road joins up and there is solid
 // ground under every seam and along the road.
 TEST_F(RoadContentTest, EveryPatchStartsARoadWithGroundUnderItsSeams) {
-    for (size_t k = 0; k < 11; ++k) {
+    for (size_t k = 0; k < 15; ++k) {
         Build();
         ASSERT_GT(road.patches.size(), k);
         Patch* first = road.patches[k];

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the passenger classes and their class-wide resets.
+void RegisterPassengerClasses();
