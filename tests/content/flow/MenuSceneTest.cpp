@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/Build.h"
+#include "framework/settings/TovGameSettingsController.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
