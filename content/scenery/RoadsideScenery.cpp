@@ -21,8 +21,8 @@
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Texture2D.h"
-#include "game/scenery/BirdsSound.h"
 #include "game/scenery/Bird.h"
+#include "game/scenery/BirdsSound.h"
 #include "game/scenery/BridgeLines.h"
 #include "game/scenery/BridgeMarker.h"
 #include "game/scenery/ParticleSystemHider.h"
@@ -79,19 +79,24 @@ engine::AudioSource* PlacedSound(GameObject* o, const char* resource, float maxD
 void AddBird(Transform* patchRoot, const Vector3& perch, int index) {
     GameObject* bird = Node("Bird", patchRoot, perch);
     const Color feathers = index % 2 ? Color(0.25f, 0.45f, 0.9f) : Color(0.9f, 0.35f, 0.2f);
-    Part(PrimitiveType::Sphere, feathers, "BirdBody", bird->transform(), Vector3(0, 0.25f, 0), Vector3(0.5f, 0.45f, 0.6f));
-    Part(PrimitiveType::Sphere, feathers, "BirdHead", bird->transform(), Vector3(0, 0.6f, 0.2f), Vector3(0.32f));
+    Part(PrimitiveType::Sphere, feathers, "BirdBody", bird->transform(), Vector3(0, 0.25f, 0),
+         Vector3(0.5f, 0.45f, 0.6f));
+    Part(PrimitiveType::Sphere, feathers, "BirdHead", bird->transform(), Vector3(0, 0.6f, 0.2f),
+         Vector3(0.32f));
     Part(PrimitiveType::Sphere, Color(1.0f, 0.75f, 0.1f), "Beak", bird->transform(), Vector3(0, 0.58f, 0.4f),
          Vector3(0.12f, 0.08f, 0.16f));
     GameObject* wings = Node("Wings", bird->transform(), Vector3(0, 0.35f, 0));
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* pivot = Node(side < 0 ? "WingLeft" : "WingRight", wings->transform(), Vector3(side * 0.2f, 0, 0));
+        GameObject* pivot =
+            Node(side < 0 ? "WingLeft" : "WingRight", wings->transform(), Vector3(side * 0.2f, 0, 0));
         Part(PrimitiveType::Cube, feathers, "Wing", pivot->transform(), Vector3(side * 0.3f, 0, 0),
              Vector3(0.6f, 0.05f, 0.35f));
     }
     auto flap = AnimationClip::Create("Flap");
-    flap->SetCurve("WingLeft", "localEulerAngles.z", AnimationCurve::Smooth({{0.0f, -35.0f}, {0.12f, 35.0f}, {0.24f, -35.0f}}));
-    flap->SetCurve("WingRight", "localEulerAngles.z", AnimationCurve::Smooth({{0.0f, 35.0f}, {0.12f, -35.0f}, {0.24f, 35.0f}}));
+    flap->SetCurve("WingLeft", "localEulerAngles.z",
+                   AnimationCurve::Smooth({{0.0f, -35.0f}, {0.12f, 35.0f}, {0.24f, -35.0f}}));
+    flap->SetCurve("WingRight", "localEulerAngles.z",
+                   AnimationCurve::Smooth({{0.0f, 35.0f}, {0.12f, -35.0f}, {0.24f, 35.0f}}));
     flap->wrapMode = engine::WrapMode::Loop;
     auto* wingAnim = wings->AddComponent<engine::Animation>();
     wingAnim->playAutomatically = false;
@@ -101,9 +106,12 @@ void AddBird(Transform* patchRoot, const Vector3& perch, int index) {
     // Away from the road (the side the bird sits on) and up into the sky.
     const float away = perch.x < 0 ? -1.0f : 1.0f;
     auto flight = AnimationClip::Create("Flight");
-    flight->SetCurve("", "localPosition.x", AnimationCurve::Smooth({{0.0f, perch.x}, {3.0f, perch.x + away * 30.0f}}));
-    flight->SetCurve("", "localPosition.y", AnimationCurve::Smooth({{0.0f, perch.y}, {3.0f, perch.y + 25.0f}}));
-    flight->SetCurve("", "localPosition.z", AnimationCurve::Linear({{0.0f, perch.z}, {3.0f, perch.z + 12.0f}}));
+    flight->SetCurve("", "localPosition.x",
+                     AnimationCurve::Smooth({{0.0f, perch.x}, {3.0f, perch.x + away * 30.0f}}));
+    flight->SetCurve("", "localPosition.y",
+                     AnimationCurve::Smooth({{0.0f, perch.y}, {3.0f, perch.y + 25.0f}}));
+    flight->SetCurve("", "localPosition.z",
+                     AnimationCurve::Linear({{0.0f, perch.z}, {3.0f, perch.z + 12.0f}}));
     flight->AddEvent(3.0f, "OnAnimationComplete");
     flight->wrapMode = engine::WrapMode::ClampForever;
     auto* flightAnim = bird->AddComponent<engine::Animation>();
@@ -122,11 +130,11 @@ void AddBird(Transform* patchRoot, const Vector3& perch, int index) {
 }
 
 void AddFountain(Transform* patchRoot, const Vector3& place) {
-    GameObject* basin = Part(PrimitiveType::Cylinder, Color(0.7f, 0.7f, 0.75f), "FountainBasin", patchRoot, place,
-                             Vector3(2.4f, 0.3f, 2.4f));
+    GameObject* basin = Part(PrimitiveType::Cylinder, Color(0.7f, 0.7f, 0.75f), "FountainBasin", patchRoot,
+                             place, Vector3(2.4f, 0.3f, 2.4f));
     basin->AddComponent<engine::BoxCollider>();
-    Part(PrimitiveType::Cylinder, Color(0.35f, 0.6f, 0.95f), "FountainWater", patchRoot, place + Vector3(0, 0.31f, 0),
-         Vector3(2.1f, 0.02f, 2.1f));
+    Part(PrimitiveType::Cylinder, Color(0.35f, 0.6f, 0.95f), "FountainWater", patchRoot,
+         place + Vector3(0, 0.31f, 0), Vector3(2.1f, 0.02f, 2.1f));
     GameObject* spray = Node("FountainSpray", patchRoot, place + Vector3(0, 0.4f, 0));
     spray->transform()->SetLocalEulerAngles(Vector3(-90, 0, 0));  // the cone opens upwards
     auto* ps = spray->AddComponent<engine::ParticleSystem>();
@@ -163,15 +171,15 @@ std::shared_ptr<engine::Texture2D> RippleTexture() {
 Transform* Child(Transform* root, const char* name) {
     Transform* t = root->Find(name);
     if (!t)
-        engine::Debug::LogError(std::string("RoadsideScenery: no \"") + name + "\" under " + root->gameObject()->name());
+        engine::Debug::LogError(std::string("RoadsideScenery: no \"") + name + "\" under " +
+                                root->gameObject()->name());
     return t;
 }
 
 }  // namespace
 
 void AddParkLife(Transform* patchRoot, const std::vector<Vector3>& perches, const Vector3& fountain) {
-    for (size_t i = 0; i < perches.size(); ++i)
-        AddBird(patchRoot, perches[i], static_cast<int>(i));
+    for (size_t i = 0; i < perches.size(); ++i) AddBird(patchRoot, perches[i], static_cast<int>(i));
     GameObject* song = Node("BirdsSound", patchRoot, Vector3(0, 5, 0));
     for (const char* clip : {"sounds/birdsong1", "sounds/birdsong2"})
         PlacedSound(Node("Song", song->transform(), Vector3(0)), clip, 45.0f, false);

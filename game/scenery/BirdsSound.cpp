@@ -9,7 +9,8 @@
 #include "toolkit/audio/AudioVolumeControl.h"
 
 void BirdsSound::describe(engine::ClassBuilder<BirdsSound>& b) {
-    b.Handler("PlaySound", &BirdsSound::PlaySound).RoutineHandler("PlayRandomSound", &BirdsSound::PlayRandomSound);
+    b.Handler("PlaySound", &BirdsSound::PlaySound)
+        .RoutineHandler("PlayRandomSound", &BirdsSound::PlayRandomSound);
 }
 
 void BirdsSound::Awake() {

@@ -37,8 +37,7 @@ protected:
     }
     static std::string PatchOf(engine::Component* c) {
         engine::Transform* t = c->transform();
-        while (t->parent())
-            t = t->parent();
+        while (t->parent()) t = t->parent();
         return t->gameObject()->name();
     }
 };
@@ -58,8 +57,7 @@ TEST_F(RoadsideSceneryTest, PatchesCarryTheirSceneryWithoutErrors) {
         EXPECT_EQ(PatchOf(m).rfind("BoatCrossing", 0), 0u) << PatchOf(m);
     for (RainbowLight* l : engine::FindObjectsOfType<RainbowLight>())
         EXPECT_EQ(PatchOf(l).rfind("Tunnel", 0), 0u) << PatchOf(l);
-    for (const auto& e : engine::Debug::Captured())
-        EXPECT_NE(e.type, engine::LogType::Error) << e.message;
+    for (const auto& e : engine::Debug::Captured()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
 }
 
 TEST_F(RoadsideSceneryTest, BirdsKnowTheBusAndHearTheHorn) {

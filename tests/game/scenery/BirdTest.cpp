@@ -98,10 +98,11 @@ TEST_P(BirdHornTest, AHonkMakesItFlyOnlyWithinHornFlyDistance) {
 }
 
 // The bird is 5 up and 50 ahead: distance sqrt(25 + (50 - z)^2).
-INSTANTIATE_TEST_SUITE_P(Distances, BirdHornTest,
-                         ::testing::Values(HornCase{"Near", 40.0f, true}, HornCase{"JustInside", 50.0f - 19.36f, true},
-                                           HornCase{"JustOutside", 50.0f - 19.4f, false}, HornCase{"Far", 0.0f, false}),
-                         [](const ::testing::TestParamInfo<HornCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Distances, BirdHornTest,
+    ::testing::Values(HornCase{"Near", 40.0f, true}, HornCase{"JustInside", 50.0f - 19.36f, true},
+                      HornCase{"JustOutside", 50.0f - 19.4f, false}, HornCase{"Far", 0.0f, false}),
+    [](const ::testing::TestParamInfo<HornCase>& i) { return std::string(i.param.name); });
 
 TEST_F(BirdTest, AfterItsFlightItWaitsUntilTheBusIsFarThenSitsOnItsPerchAgain) {
     BusAt(45);

@@ -26,8 +26,7 @@ protected:
     }
     static int Playing(const BirdsSound* b) {
         int n = 0;
-        for (auto& s : b->sounds)
-            n += s->isPlaying() ? 1 : 0;
+        for (auto& s : b->sounds) n += s->isPlaying() ? 1 : 0;
         return n;
     }
 };

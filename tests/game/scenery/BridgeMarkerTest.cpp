@@ -30,7 +30,8 @@ protected:
         GameObject* m = CreatePrimitive(PrimitiveType::Cube, Color(1, 0, 0), "Planks");
         marker = m->AddComponent<BridgeMarker>();
         marker->pool = pool;
-        marker->audioClip = AudioClip::Create("plank", 441000, 1, 44100);  // 10 s: a played plank stays playing
+        marker->audioClip =
+            AudioClip::Create("plank", 441000, 1, 44100);  // 10 s: a played plank stays playing
         Step();
     }
     // One frame with the bus at z, inside the volume (the physics step reports it).
@@ -42,8 +43,7 @@ protected:
     int Plays() {
         int n = 0;
         for (auto& [clip, list] : pool->clip2list)
-            for (auto& s : list)
-                n += s && s->isPlaying() ? 1 : 0;
+            for (auto& s : list) n += s && s->isPlaying() ? 1 : 0;
         return n;
     }
 
@@ -62,13 +62,11 @@ TEST_F(BridgeMarkerTest, OnePlankSoundPerBeamOfTravelTheFirstOneBeamBeyondTheEnt
     bus->SetPosition(Vector3(0, 0, 10));
     marker->OnTriggerEnter(busCollider);
     // 0.125 a frame: a beam (more than 0.5) is passed at every fifth frame.
-    for (int i = 1; i <= 4; ++i)
-        InsideAt(10 + 0.125f * static_cast<float>(i));
+    for (int i = 1; i <= 4; ++i) InsideAt(10 + 0.125f * static_cast<float>(i));
     EXPECT_EQ(Plays(), 0) << "exactly one beam from the entry point";
     InsideAt(10 + 0.625f);
     EXPECT_EQ(Plays(), 1);
-    for (int i = 6; i <= 30; ++i)
-        InsideAt(10 + 0.125f * static_cast<float>(i));
+    for (int i = 6; i <= 30; ++i) InsideAt(10 + 0.125f * static_cast<float>(i));
     EXPECT_EQ(Plays(), 6);
 }
 

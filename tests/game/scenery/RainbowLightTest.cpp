@@ -41,8 +41,7 @@ TEST_F(RainbowLightTest, ConsecutiveIdsAreTwentyDegreesApartAndEveryVertexTakesT
     const auto& colours = b->mesh->colors();
     ASSERT_EQ(static_cast<int>(colours.size()), b->verticeCount);
     const Color expected = HSBColorModel::FromAhsb(255, 20, 1, 0.5f);
-    for (const Color& col : colours)
-        EXPECT_EQ(col, expected);
+    for (const Color& col : colours) EXPECT_EQ(col, expected);
 }
 
 TEST_F(RainbowLightTest, HuePassesOnceThroughTheCircleASecond) {
