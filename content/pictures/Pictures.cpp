@@ -175,6 +175,39 @@ TexturePtr SteeringWheel() {
     return t;
 }
 
+TexturePtr Radio() {
+    static TexturePtr t = [] {
+        PictureCanvas c(160, 64);  // as the radio's front: 2.5 wide, 1 high
+        c.Fill(RoundRect({1.25f, 0.5f}, {1.24f, 0.49f}, 0.15f), kOutline);
+        c.Fill(RoundRect({1.25f, 0.5f}, {1.17f, 0.42f}, 0.12f), Color(0.55f, 0.3f, 0.75f));
+        c.Fill(Circle({0.45f, 0.5f}, 0.3f), kOutline);
+        for (float r : {0.22f, 0.12f}) c.Fill(Ring({0.45f, 0.5f}, r, 0.04f), Color(0.75f, 0.75f, 0.8f));
+        // A note: two heads and their beam.
+        c.Fill(Ellipse({1.08f, 0.3f}, {0.09f, 0.07f}), kWhite);
+        c.Fill(Ellipse({1.38f, 0.36f}, {0.09f, 0.07f}), kWhite);
+        c.Fill(Segment({1.16f, 0.31f}, {1.16f, 0.72f}, 0.04f), kWhite);
+        c.Fill(Segment({1.46f, 0.37f}, {1.46f, 0.78f}, 0.04f), kWhite);
+        c.Fill(Segment({1.16f, 0.72f}, {1.46f, 0.78f}, 0.07f), kWhite);
+        c.Fill(Circle({2.05f, 0.5f}, 0.24f), kWhite);
+        c.Fill(Circle({2.05f, 0.5f}, 0.18f), Color(1.0f, 0.8f, 0.1f));
+        c.Fill(Segment({2.05f, 0.5f}, {2.05f, 0.68f}, 0.05f), kOutline);
+        return c.ToTexture("Radio");
+    }();
+    return t;
+}
+
+TexturePtr Mirror() {
+    static TexturePtr t = [] {
+        PictureCanvas c(180, 64);  // as the mirror: 2.8 wide, 1 high
+        c.Fill(RoundRect({1.4f, 0.5f}, {1.39f, 0.49f}, 0.3f), kOutline);
+        c.Fill(RoundRect({1.4f, 0.5f}, {1.3f, 0.4f}, 0.25f), Color(0.7f, 0.85f, 0.95f));
+        c.Fill(RoundRect({1.4f, 0.35f}, {1.22f, 0.16f}, 0.12f), Color(0.55f, 0.72f, 0.88f));
+        c.Fill(Segment({0.6f, 0.72f}, {1.3f, 0.72f}, 0.06f), Color(1, 1, 1, 0.8f));
+        return c.ToTexture("Mirror");
+    }();
+    return t;
+}
+
 TexturePtr DragHand() {
     static TexturePtr t = [] {
         PictureCanvas c(256, 256);

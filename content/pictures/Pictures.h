@@ -25,6 +25,9 @@ TexturePtr Back();           // a round button with a white arrow pointing left
 TexturePtr LeverPanel();     // the lever's slot: a dark panel with a green arrow up and a red stop mark
 TexturePtr SteeringWheel();  // rim, three spokes and the hub, seen from the driver's seat
 
+TexturePtr Radio();   // a radio's front: speaker, a note and the tuning dial
+TexturePtr Mirror();  // a rear-view mirror: dark frame, light glass with a glint
+
 // Steering hints.
 TexturePtr DragHand();    // a pointing hand with arrows to both sides
 TexturePtr TiltTablet();  // a tablet held level with turning arrows
