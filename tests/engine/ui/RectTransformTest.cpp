@@ -135,7 +135,9 @@ TEST_P(CameraCanvasTest, CameraCanvasFillsTheViewAndRoundTrips) {
 
 INSTANTIATE_TEST_SUITE_P(Projections, CameraCanvasTest,
                          ::testing::Values(CameraCase{false}, CameraCase{true}),
-                         testing_support::ParamName());
+                         testing_support::NameBy([](const CameraCase& c) {
+                             return c.orthographic ? "Orthographic" : "Perspective";
+                         }));
 
 }  // namespace
 }  // namespace engine
