@@ -8,6 +8,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputInjector.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIClasses.h"
@@ -180,6 +182,19 @@ TEST_F(ControlsTest, TheConsoleMovesAPanelAtTheTopBelowItAndBackWhenItCloses) {
     world.StepSeconds(4.0f, 0.02f);
     EXPECT_NEAR(content->anchoredPosition().x, controls->LastContentPosition().x, 0.5f);
     EXPECT_NEAR(content->anchoredPosition().y, 0.0f, 0.5f);
+}
+
+TEST_F(ControlsTest, ATapOnTheToggleIsAClick) {
+    int clicks = 0;
+    controls->OnClickTestModeToggle.Add(controls, "count", [&] { clicks++; });
+    TovBaseTestModeButton* toggle = controls->modeToggle.Get();
+    const engine::Vector3 p = toggle->transform()->position();
+    engine::InputInjector::PressFinger(0, Vector2(p.x, p.y));
+    Step();
+    engine::InputInjector::ReleaseFinger(0, Vector2(p.x, p.y));
+    Step();
+    // The folded tier buttons (scaled to nothing) above it take no touch.
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ControlsTest, HidingAnimatesOutThenDeactivates) {
