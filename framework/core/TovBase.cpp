@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "framework/analytics/TovAnalytics.h"
 #include "framework/core/OnDataFetchFailureEvent.h"
+#include "framework/core/appgroup/TovBaseAppGroupManager.h"
 #include "framework/core/OnDataFetchNotAllowedEvent.h"
 #include "framework/core/OnDataFetchStartedEvent.h"
 #include "framework/core/OnDataReFetchRequestedEvent.h"
@@ -13,7 +14,6 @@
 #include "framework/core/OnTestModeToggledEvent.h"
 #include "framework/core/OnUtilitiesAndModulesLaunchedEvent.h"
 #include "framework/core/TovBaseActionCleaner.h"
-#include "framework/core/TovBaseAppGroupManager.h"
 #include "framework/core/TovBaseEventAggregator.h"
 #include "framework/core/TovBaseModuleKeys.h"
 #include "framework/core/TovBaseModuleProxyManager.h"
@@ -85,7 +85,7 @@ bool TovBase::IsOnScreen() {
 void TovBase::Initialize() {
     Log("Initializing!");
     runtimeCoreData = baseData.GetRuntimeCoreData();
-    AppGroup::TovBaseAppGroupManager::Instance().Initialize();
+    AppGroup::TovBaseAppGroupManager::Instance()->Initialize();
 
     // The parental gate reads the kill switch from the live record for the rest of the run.
     std::weak_ptr<TovBaseRuntimeCoreData> data = runtimeCoreData;

@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Application.h"
 #include "framework/core/ITovBaseModuleProxy.h"
-#include "framework/core/TovBaseAppGroupManager.h"
+#include "framework/core/appgroup/TovBaseAppGroupManager.h"
 #include "framework/core/OnDataFetchFailureEvent.h"
 #include "framework/core/OnDataFetchNotAllowedEvent.h"
 #include "framework/core/OnModuleInitializedEvent.h"
@@ -331,11 +331,12 @@ TEST_F(TovBaseTest, NestedReadsDuringCreationFindTheRootBeingBuilt) {
 
 namespace {
 
-TEST_F(TovBaseTest, TheAppGroupStepSpeaksOnlyWhereAGroupCouldExist) {
+TEST_F(TovBaseTest, TheRootRunsTheAppGroupStepWhereAGroupCanExist) {
     engine::Application::SetPlatform(engine::Application::Platform::Editor);
     Root({});
-    EXPECT_EQ(CountLog("Shared folder path is null. App is not part of the group: "), 1);
-    EXPECT_TRUE(AppGroup::TovBaseAppGroupManager::Instance().GetInstalledAppsList().empty());
+    // The group's container stands in a folder of the persistent data: this app joins it.
+    EXPECT_EQ(CountLog("Shared folder path is null. App is not part of the group: "), 0);
+    EXPECT_FALSE(AppGroup::TovBaseAppGroupManager::Instance()->GetInstalledAppsList().empty());
 }
 
 TEST_F(TovBaseTest, TheAppGroupStepIsSilentOnTheDesktop) {
