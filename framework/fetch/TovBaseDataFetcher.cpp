@@ -108,7 +108,8 @@ void TovBaseDataFetcher::HandleOnDataRequestDone() {
         return;
     bool failed = !dataRequest->IsCompleted() || dataRequest->HasError();
     if (!failed && dataRequest->RequestWWW()->bytes().size() > MaxAnswerBytes) {
-        TovLogger::LogError(LogTag(), "The answer is larger than " + std::to_string(MaxAnswerBytes) + " bytes.");
+        TovLogger::LogError(LogTag(),
+                            "The answer is larger than " + std::to_string(MaxAnswerBytes) + " bytes.");
         failed = true;
     }
     if (failed) {

@@ -25,9 +25,9 @@ protected:
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     int Run(const std::string& args, const std::string& env = "") {
-        const std::string cmd = env + " BUSGAME_DATA_HOME=" + Path("data") + " " + std::string(BUSGAME_BINARY) + " " +
-                                args + " --log " + Path("log.txt") + " --report " + Path("report.json") + " > " +
-                                Path("out.txt") + " 2>&1";
+        const std::string cmd = env + " BUSGAME_DATA_HOME=" + Path("data") + " " +
+                                std::string(BUSGAME_BINARY) + " " + args + " --log " + Path("log.txt") +
+                                " --report " + Path("report.json") + " > " + Path("out.txt") + " 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -43,7 +43,8 @@ protected:
 };
 
 TEST_F(FrameworkBridgeRunTest, MenuLaunchesTheFrameworkWithNoModulesAndNoErrorLine) {
-    const std::string script = std::string(BUSGAME_SOURCE_DIR) + "/tests/content/scripts/framework_launch.txt";
+    const std::string script =
+        std::string(BUSGAME_SOURCE_DIR) + "/tests/content/scripts/framework_launch.txt";
     ASSERT_EQ(Run("--headless --script " + script), 0) << "see " << Path("out.txt");
     std::ifstream in(Path("report.json"));
     const nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
@@ -69,7 +70,8 @@ TEST_F(FrameworkBridgeRunTest, ForcedTestModeShowsTheOverlayWhichDragsSnapsAndTo
     data["baseInformationData"]["forceTestModeOn"] = true;
     std::ofstream(config) << data.dump(2);
 
-    const std::string script = std::string(BUSGAME_SOURCE_DIR) + "/tests/content/scripts/testmode_overlay.txt";
+    const std::string script =
+        std::string(BUSGAME_SOURCE_DIR) + "/tests/content/scripts/testmode_overlay.txt";
     ASSERT_EQ(Run("--headless --scene SplashScreen --script " + script + " --track Content",
                   "BUSGAME_RESOURCES=" + resources.string()),
               0)

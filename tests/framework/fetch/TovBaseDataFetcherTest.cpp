@@ -109,17 +109,19 @@ protected:
         fs::create_directories(resources);
         std::ofstream(resources / "TovBaseRuntimeData.json") << kConfig;
         ::setenv("BUSGAME_RESOURCES", resources.c_str(), 1);
-        platform::DeviceLanguage::SetService(std::make_unique<platform::FakeDeviceLanguage>("English", "en_GB"));
+        platform::DeviceLanguage::SetService(
+            std::make_unique<platform::FakeDeviceLanguage>("English", "en_GB"));
         TestMode::RegisterFrameworkTestModeClasses();
         TovBaseDataFetcherUrlManager::SetDataUrlBases(backend.Base(), "", "");
         root = TovBase::Instance();
         fetcher = TovBaseDataFetcher::Instance();
         fetcher->OnDataFetchComplete.Add(fetcher, "test", [this](const std::string&) { completes++; });
         fetcher->OnDataFetchFailure.Add(fetcher, "test", [this] { failures++; });
-        TovBaseEventAggregator::GetEvent<OnCPReceiveDataEvent>().Subscribe(
-            OnCPReceiveDataEvent::EventAction(fetcher, "cp", [this](const std::string& v) { published.push_back("cp:" + v); }));
-        TovBaseEventAggregator::GetEvent<OnCP3ReceiveDataEvent>().Subscribe(OnCP3ReceiveDataEvent::EventAction(
-            fetcher, "cp3", [this](const std::string& v) { published.push_back("cp3:" + v); }));
+        TovBaseEventAggregator::GetEvent<OnCPReceiveDataEvent>().Subscribe(OnCPReceiveDataEvent::EventAction(
+            fetcher, "cp", [this](const std::string& v) { published.push_back("cp:" + v); }));
+        TovBaseEventAggregator::GetEvent<OnCP3ReceiveDataEvent>().Subscribe(
+            OnCP3ReceiveDataEvent::EventAction(
+                fetcher, "cp3", [this](const std::string& v) { published.push_back("cp3:" + v); }));
         TovBaseEventAggregator::GetEvent<OnInterstitialReceiveDataEvent>().Subscribe(
             OnInterstitialReceiveDataEvent::EventAction(
                 fetcher, "int", [this](const std::string& v) { published.push_back("int:" + v); }));
@@ -142,7 +144,9 @@ protected:
         }
         return pred();
     }
-    bool Settled() const { return fetcher->AssertState(State::Completed) || fetcher->AssertState(State::Failed); }
+    bool Settled() const {
+        return fetcher->AssertState(State::Completed) || fetcher->AssertState(State::Failed);
+    }
 
     Backend backend;
     TovBase* root = nullptr;
