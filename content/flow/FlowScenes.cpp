@@ -80,8 +80,6 @@ void NearEmptyMinigame(const char* name, const Color& ground, const Color& prop)
 void FlowScenes::AddToBuild() {
     engine::SceneManager::AddToBuild(kSplashName, &FlowScenes::BuildSplashScreen);
     engine::SceneManager::AddToBuild(kBackButtonName, &FlowScenes::BuildBackButton);
-    engine::SceneManager::AddToBuild(kWashingName, &FlowScenes::BuildWashing);
-    engine::SceneManager::AddToBuild(kGasName, &FlowScenes::BuildGas);
     engine::SceneManager::AddToBuild(kPaintingName, &FlowScenes::BuildPainting);
 }
 
@@ -100,14 +98,6 @@ void FlowScenes::BuildBackButton() {
     button->AddComponent<engine::BoxCollider>()->SetSize({1, 1, 0.2f});
     button->AddComponent<InputDetectorBehaviour>();
     button->AddComponent<BackButton>();
-}
-
-void FlowScenes::BuildWashing() {
-    NearEmptyMinigame("Washing", Color(0.6f, 0.8f, 0.95f), Color(0.2f, 0.5f, 0.95f));
-}
-
-void FlowScenes::BuildGas() {
-    NearEmptyMinigame("Gas", Color(0.7f, 0.7f, 0.7f), Color(0.9f, 0.5f, 0.1f));
 }
 
 void FlowScenes::BuildPainting() {

@@ -1,7 +1,8 @@
 #pragma once
 // The scenes of the scene flow that stand in until the menu and the minigames exist:
 // a menu with a play button and the developer's minigame buttons, the minigames'
-// "backbutton" overlay and three near-empty minigame scenes; plus the flow's parts of
+// "backbutton" overlay and a near-empty painting scene (the washing and refuelling
+// scenes are content/minigames/); plus the flow's parts of
 // other scenes (the loader component on the overlay, the driving scene's controller
 // and back button).
 namespace engine {
@@ -24,8 +25,6 @@ public:
 
     static void BuildSplashScreen();
     static void BuildBackButton();
-    static void BuildWashing();
-    static void BuildGas();
     static void BuildPainting();
 
     // The overlay scene "loader" with the scene loader's component beside LoaderSplash.
