@@ -10,6 +10,7 @@
 #include "game/tools/ToolsClasses.h"
 #include "game/vehicles/VehicleClasses.h"
 #include "minigames/engine/EngineClasses.h"
+#include "minigames/buspainting/BusPaintingClasses.h"
 #include "minigames/painting/PaintingClasses.h"
 #include "minigames/refuelling/RefuellingClasses.h"
 #include "minigames/tyre/TyreClasses.h"
@@ -30,4 +31,5 @@ void RegisterGameClasses() {
     RegisterRefuellingClasses();
     RegisterTyreClasses();
     RegisterEngineClasses();
+    RegisterBusPaintingClasses();
 }

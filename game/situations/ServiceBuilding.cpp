@@ -38,6 +38,10 @@ void ServiceBuilding::Awake() {
 }
 
 void ServiceBuilding::Start() {
+    // Again: a building added by code gets its models after it was created.
+    game2building = {{MinigameType::Gas5, gasBuilding},
+                     {MinigameType::Washing4, washBuilding},
+                     {MinigameType::Painting6, customizeBuilding}};
     bus = Bus::GetInstance();
     if (Bus* b = bus.Get())
         busTransform = b->GetTransform();

@@ -7,7 +7,10 @@
 #include "game/situations/BusStopAnimalSpot.h"
 #include "game/situations/BusStopCamera.h"
 #include "game/situations/CarCrossing.h"
+#include "game/situations/BusStopSign.h"
 #include "game/situations/DepotAnimal.h"
+#include "game/situations/NewBusStopSign.h"
+#include "game/situations/NormalStopSign.h"
 #include "game/situations/ServiceBuilding.h"
 #include "game/situations/ServiceBuildingSign.h"
 #include "game/situations/StopSituation.h"
@@ -29,6 +32,9 @@ void RegisterSituationClasses() {
     engine::ClassRegistry::Register<ServiceBuilding, engine::Behaviour>("ServiceBuilding");
     engine::ClassRegistry::Register<ServiceBuildingSign, engine::Behaviour>("ServiceBuildingSign");
     engine::ClassRegistry::Register<DepotAnimal, engine::Behaviour>("DepotAnimal");
+    engine::ClassRegistry::Register<BusStopSign, engine::Behaviour>("BusStopSign");
+    engine::ClassRegistry::Register<NewBusStopSign, engine::Behaviour>("NewBusStopSign");
+    engine::ClassRegistry::Register<NormalStopSign, engine::Behaviour>("NormalStopSign");
     static bool resetsAdded = false;
     if (!resetsAdded) {
         resetsAdded = true;

@@ -63,7 +63,7 @@ protected:
 
 TEST_F(DrivingRunTest, AMinuteAtFullThrottleWithSteeringCrossesFivePatchSeams) {
     ASSERT_EQ(
-        Run("--headless --scene newdriving3 --seed 39 --script " + Script("drive.txt") + " --track Bus"), 0)
+        Run("--headless --scene newdriving3 --seed 88 --script " + Script("drive.txt") + " --track Bus"), 0)
         << "see " << Path("out.txt");
     const nlohmann::json r = Report();
     ASSERT_FALSE(r.is_discarded());
@@ -83,6 +83,24 @@ TEST_F(DrivingRunTest, AMinuteAtFullThrottleWithSteeringCrossesFivePatchSeams) {
     // Held forward, the lever keeps the bus near its top speed (12 units a second in the
     // bus builder) for the minute: far more than five 40-unit tiles.
     EXPECT_GT(distance, 400.0);
+}
+
+TEST_F(DrivingRunTest, TheFirstBusStopsAnimalIsDraggedOntoASeatAndTheBusDrivesOn) {
+    // Every waitlog of the script must be met: a time-out is an error line.
+    ASSERT_EQ(Run("--headless --scene newdriving3 --seed 4 --script " + Script("first_stop.txt") + " --track Bus"),
+              0)
+        << "see " << Path("out.txt");
+    const nlohmann::json r = Report();
+    ASSERT_FALSE(r.is_discarded());
+    ExpectCleanLog(r);
+    EXPECT_EQ(CountLogLines("Minigame1Seating.StartGame"), 1);
+    EXPECT_EQ(CountLogLines("touch animal"), 1);
+    EXPECT_EQ(CountLogLines("Minigame1Seating.End"), 1);
+    EXPECT_EQ(CountLogLines("StopSituation.Release"), 1);
+    // On over the seams, the road growing ahead.
+    EXPECT_GE(CountLogLines("bus entered patch"), 2);
+    EXPECT_EQ(CountLogLines("Bus entered but am not active"), 0);
+    EXPECT_GT(r["seconds"].get<double>(), 10.0);
 }
 
 TEST_F(DrivingRunTest, WithoutASceneTheGameStartsWithTheIntroAddsTheMenuAndTheBridgeReleasesTheIntro) {

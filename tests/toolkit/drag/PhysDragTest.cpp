@@ -100,6 +100,17 @@ TEST_F(PhysDragTest, FastFingerMovesAtMaxSpeedWithOneMessagePerCappedStepThenSto
     EXPECT_EQ(self->Count("OnMaxSpeedReached"), 0) << "only the listeners hear it";
 }
 
+TEST_F(PhysDragTest, DetectFingerMovementAimsOnlyInAFrameTheFingerMoved) {
+    Grab();
+    const Vector3 held = drag->targetPosition;
+    drag->DetectFingerMovement();  // the finger rests: nothing changes
+    EXPECT_EQ(drag->targetPosition, held);
+    // Input comes after the frame's physics steps: the next frame's step sees the move.
+    InputInjector::MoveFinger(2, ScreenOf(camera, Vector3(3, 0, 0)));
+    Step(2);
+    EXPECT_NEAR(drag->targetPosition.x, 3.0f, 1e-3f);
+}
+
 TEST_F(PhysDragTest, SetMaxDragSpeedChangesTheCap) {
     drag->SetMaxDragSpeed(8);
     Grab();
