@@ -256,7 +256,7 @@ void WashingScene::Build() {
     GameObject* respawn = Node("respawn_zone", nullptr, Vector3(-24, -6, 0));
     AddBoxCollider(respawn, Vector3(0), Vector3(120, 2, 80), true);
     // Station signs behind the bus: what each place is for.
-    const Color signs[] = {Color(0.2f, 0.6f, 0.3f), Color(1, 0.85f, 0.2f), Color(0.2f, 0.5f, 0.95f),
+    const Color signs[] = {Color(0.2f, 0.6f, 0.3f), Color(0.7f, 0.6f, 0.95f), Color(0.2f, 0.5f, 0.95f),
                            Color(0.9f, 0.35f, 0.6f)};
     const Vector3 stations[] = {kJunkStation, kFoamStation, kRinseStation, kBrushStation};
     for (int i = 0; i < 4; ++i)
