@@ -2,10 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/Json.h"
+
 namespace Tov::Base::Caching::Services {
 
 bool TovBaseCacherRegistrySerializer::FromJson(const std::string& text, RegistryCollection& out) const {
     RegistryCollection loaded;
+    if (!engine::Json::NestingWithin(text))
+        return false;
     try {
         nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text);  // keeps registry order
         if (!doc.is_object())
