@@ -11,6 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 class BusgameRun : public ::testing::Test {
 protected:
@@ -32,9 +33,10 @@ protected:
     static std::string Script(const std::string& name) {
         return std::string(BUSGAME_SOURCE_DIR) + "/tests/content/scripts/" + name;
     }
-    // busgame with `args`, a log and a report in the test's folder; the exit code.
-    int Run(const std::string& args) const {
-        const std::string cmd = "BUSGAME_DATA_HOME=" + Path("data") + " " + std::string(BUSGAME_BINARY) + " " + args +
+    // busgame with `args` (and environment settings `env`, "NAME=value ..."), a log and a
+    // report in the test's folder; the exit code.
+    int Run(const std::string& args, const std::string& env = "") const {
+        const std::string cmd = env + " BUSGAME_DATA_HOME=" + Path("data") + " " + std::string(BUSGAME_BINARY) + " " + args +
                                 " --log " + Path("log.txt") + " --report " + Path("report.json") + " > " +
                                 Path("out.txt") + " 2>&1";
         const int status = std::system(cmd.c_str());
@@ -51,6 +53,13 @@ protected:
             if (line.find(text) != std::string::npos)
                 ++n;
         return n;
+    }
+    std::vector<std::string> LogLines() const {
+        std::ifstream in(Path("log.txt"));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
     }
     static void ExpectCleanLog(const nlohmann::json& report) {
         EXPECT_EQ(report["log"]["errors"], 0);
