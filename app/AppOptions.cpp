@@ -139,10 +139,10 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             value = name.substr(eq + 1);
             name = name.substr(0, eq);
         }
-        if (name == "--headless" || name == "--help" || name == "-h") {
+        if (name == "--headless" || name == "--help" || name == "-h" || name == "--list-scenes") {
             if (value)
                 return fail("option " + name + " takes no value");
-            (name == "--headless" ? o.headless : o.help) = true;
+            (name == "--headless" ? o.headless : name == "--list-scenes" ? o.listScenes : o.help) = true;
             continue;
         }
         auto it = valued.find(name);
@@ -182,6 +182,7 @@ std::string AppOptions::HelpText() {
            "  --report FILE          write a JSON summary of the run to FILE at exit\n"
            "  --track NAME           report an object's pose: an object name, or @Type for the\n"
            "                         first object carrying that component; repeatable\n"
+           "  --list-scenes          print the build's scenes, one name a line\n"
            "  --help                 show this text\n"
            "\n"
            "Input script, one command a line ('#' starts a comment; positions in screen pixels,\n"
@@ -190,7 +191,14 @@ std::string AppOptions::HelpText() {
            "  keyup NAME | tilt X Y Z | tapobj NAME | holdobj NAME S | dragobj NAME DX DY S |\n"
            "  waitlog TEXT S | screenshot FILE | quit\n"
            "\n"
-           "Exit codes: 0 normal end, 1 an exception escaped a callback, 2 bad options or script.\n";
+           "  Object names with spaces go in double quotes: tapobj \"Red Box\". A screenshot is of the\n"
+           "  frame before the next command acts; waitlog sees every line since the previous\n"
+           "  waitlog matched (or since the start).\n"
+           "\n"
+           "Exit codes: 0 normal end; 1 an exception escaped a callback or the window could not\n"
+           "open; 2 bad options or script, or a log or report file that cannot be written; 3 a\n"
+           "script step failed (a waitlog time-out, a missing object) or a screenshot or the\n"
+           "report could not be written; 4 no display for a window run (use --headless).\n";
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "toolkit/input/ToolkitInputClasses.h"
 #include "toolkit/lines/ToolkitLinesClasses.h"
 #include "toolkit/loader/ToolkitLoaderClasses.h"
+#include "toolkit/logo/ToolkitLogoClasses.h"
 #include "toolkit/physics/ToolkitPhysicsClasses.h"
 #include "toolkit/steps/ToolkitStepsClasses.h"
 #include "toolkit/swipe/ToolkitSwipeClasses.h"
@@ -26,6 +27,7 @@ void RegisterToolkitClasses() {
     RegisterToolkitEffectsClasses();
     RegisterToolkitStepsClasses();
     RegisterToolkitSwipeClasses();
+    RegisterToolkitLogoClasses();
 }
 
 }  // namespace toolkit

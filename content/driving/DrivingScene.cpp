@@ -3,6 +3,7 @@
 #include "content/controls/DrivingControls.h"
 #include "content/flow/FlowScenes.h"
 #include "content/passengers/AnimalTemplates.h"
+#include "content/passengers/StopSignBuilder.h"
 #include "content/road/RoadPatches.h"
 #include "content/vehicles/AICarBuilder.h"
 #include "content/vehicles/BusBuilder.h"
@@ -39,6 +40,8 @@ void DrivingScene::Build() {
     else
         engine::Debug::LogError("DrivingScene: the controller has no DrivingGame");
     FlowScenes::BuildDrivingGameBackButton(controls.guiCamera);
+    // The sign the child taps to pull in at a stop.
+    BuildNewBusStopSign(controls.guiCamera);
 
     // The seating game's controller, before the stops that subscribe to it start, and the
     // pool that makes the passengers.

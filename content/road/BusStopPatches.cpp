@@ -1,5 +1,7 @@
 #include "content/road/BusStopPatches.h"
 
+#include "content/passengers/StopSignBuilder.h"
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -35,8 +37,8 @@ constexpr float kHalfRoad = 4.0f;
 constexpr int kTriggerLayer = 2;  // "Ignore Raycast": out of the whiskers' and the ground's rays
 
 const Color kGrass(0.36f, 0.62f, 0.3f, 1), kRoad(0.42f, 0.42f, 0.45f, 1), kLine(0.97f, 0.97f, 0.97f, 1),
-    kShelter(0.2f, 0.45f, 0.85f, 1), kKerb(0.75f, 0.75f, 0.72f, 1), kPole(0.5f, 0.5f, 0.55f, 1);
-const Color kSky(0.55f, 0.78f, 0.95f, 1);
+    kShelter(0.2f, 0.45f, 0.85f, 1), kKerb(0.75f, 0.75f, 0.72f, 1);
+const Color kSkyBlue(0.55f, 0.78f, 0.95f, 1);
 
 GameObject* Box(const std::string& name, const Color& c, Transform* parent, const Vector3& centre,
                 const Vector3& size, float yaw = 0.0f) {
@@ -98,7 +100,7 @@ StopSituation* Situation(Transform* root, const std::string& name, float along, 
     auto* camera = camNode->gameObject()->AddComponent<engine::Camera>();
     camera->fieldOfView = 50;
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
-    camera->backgroundColor = kSky;
+    camera->backgroundColor = kSkyBlue;
     camera->SetEnabled(false);
     camNode->gameObject()->AddComponent<engine::AudioListener>()->SetEnabled(false);
     situation->cameras.push_back(camNode->gameObject()->AddComponent<BusStopCamera>());
@@ -153,17 +155,9 @@ BusStop* AddBusStop(Patch* patch, const std::vector<StopSituation*>& situations,
         Transform* t = Node("AnimalSpot" + std::to_string(k++), node, p, spotYaw);
         t->gameObject()->AddComponent<BusStopAnimalSpot>()->busStop = stop;
     }
-    // The plain sign at the kerb: a pole and a round plate.
-    if (!spots.empty()) {
-        const Vector3 at = spots.front() + Vector3(-1.2f, 0, -2.0f);
-        Box("SignPole", kPole, node, at + Vector3(0, 1.3f, 0), {0.1f, 2.6f, 0.1f});
-        GameObject* plate = engine::CreatePrimitive(PrimitiveType::Cylinder, Color(0.1f, 0.6f, 0.2f, 1), "SignPlate");
-        plate->transform()->SetParent(node, false);
-        plate->transform()->SetLocalPosition(at + Vector3(0, 2.7f, 0));
-        plate->transform()->SetLocalRotation(engine::Quat::Euler(0, 0, 90));
-        plate->transform()->SetLocalScale({0.9f, 0.05f, 0.9f});
-        Box("SignMark", Color(1.0f, 0.85f, 0.1f, 1), plate->transform(), {0, 1.2f, 0}, {0.35f, 1.0f, 0.35f});
-    }
+    // The plain sign at the kerb: it grows while the bus may pull in here.
+    if (!spots.empty())
+        BuildNormalStopSign(node, spots.front().x - 1.2f, spots.front().z - 2.0f);
     return stop;
 }
 

@@ -7,6 +7,7 @@
 #include "content/road/CrossingPatches.h"
 #include "content/road/PatchBuilder.h"
 #include "content/road/BusStopPatches.h"
+#include "content/road/ServiceBuildingPatches.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
@@ -263,6 +264,7 @@ RoadContent CreateRoadPatches() {
     for (Patch* crossing : CreateCrossingPatches(materials)) road.patches.push_back(crossing);
     ApplyTestPatchDraws();
     for (Patch* patch : CreateBusStopPatches()) road.patches.push_back(patch);
+    road.patches.push_back(CreateServiceBuildingPatch());
     for (Patch* patch : road.patches) patch->transform()->SetPosition(Patch::kParkingPosition);
     return road;
 }

@@ -45,7 +45,12 @@ TovBaseDataFetcher* TovBaseDataFetcher::Instance() {
 }
 
 void TovBaseDataFetcher::OnDestroy() {
-    StopDataRequest();
+    // Only let go: stopping would reach the scheduler, which may be gone already at the end
+    // of a run; it frees a running transfer's slot by itself.
+    if (dataRequest) {
+        dataRequest->OnRequestDone.RemoveAll(this);
+        dataRequest.reset();
+    }
     if (InstanceRef().Get() == this)
         InstanceRef() = nullptr;
 }
@@ -75,8 +80,13 @@ void TovBaseDataFetcher::StopDataRequest() {
 void TovBaseDataFetcher::StartDataRequest() {
     const std::string base = TovBaseDataFetcherUrlManager::GetBaseUrl();
     if (!HasWebScheme(base)) {
-        // No retry can mend the build's own address.
-        Fail(base.empty() ? "No backend address is set for this tier." : "The backend address is not a web address.");
+        // No retry can mend the build's own address. A build without one is a warning; an
+        // address that is not a web address is an error.
+        if (base.empty())
+            TovLogger::LogWarning(LogTag(), "No backend address is set for this tier.");
+        else
+            TovLogger::LogError(LogTag(), "The backend address is not a web address.");
+        Fail();
         return;
     }
     const std::string url = base + TovBaseDataFetcherUrlManager::GetBuildInformationUrl();
@@ -87,8 +97,7 @@ void TovBaseDataFetcher::StartDataRequest() {
     dataRequest->OnRequestDone.Add(this, &TovBaseDataFetcher::HandleOnDataRequestDone);
 }
 
-void TovBaseDataFetcher::Fail(const std::string& reason) {
-    TovLogger::LogError(LogTag(), reason);
+void TovBaseDataFetcher::Fail() {
     Log("Unable to fetch the data, no more retrying.");
     dataFetcherState = TovBaseDataFetcherState::Failed;
     OnDataFetchFailure.Raise();

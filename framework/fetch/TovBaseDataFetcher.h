@@ -48,7 +48,7 @@ private:
     void StartDataRequest();
     void HandleOnDataRequestDone();
     void StopDataRequest();
-    void Fail(const std::string& reason);
+    void Fail();
     engine::Routine DataRequestRetryRoutine();
 
     TovBaseDataFetcherState dataFetcherState = TovBaseDataFetcherState::None;

@@ -12,7 +12,9 @@
 #include "engine/render/Screen.h"
 #include "game/flow/MusicSupplier.h"
 #include "game/flow/TovikBusLoader.h"
+#include "game/flow/SaveGame.h"
 #include "game/road/Patch.h"
+#include "game/vehicles/Bus.h"
 #include "game/situations/BusStop.h"
 #include "minigames/seating/SeatingGameDrag.h"
 #include "toolkit/audio/MusicManager.h"
@@ -81,9 +83,16 @@ void DrivingGame::FirstFrameSetUp() {
         exclusiveCameraAdded_ = true;
     }
     const bool editor = Application::isEditor();
+    const bool hadLayout = SaveGame::Load("patchglobal") != nullptr;
     BusStop* stop = Patch::PlaceFirst(engine::Vector3(0, 0, -4), engine::Vector3(0, 0, 1),
                                       editor ? editorForceStartPatch.Get() : nullptr,
                                       editor ? editorForceEntryPoint : -1);
+    // A fresh road is laid at the origin: a bus pose kept from an earlier drive (the menu
+    // empties the road's record, not what the bus writes as it goes) would put the bus
+    // beside it on the grass.
+    if (!hadLayout || stop)
+        if (Bus* bus = Bus::GetInstance())
+            bus->SetPosition(engine::Vector3(0), engine::Vector3(0, 0, 1));
     // A fresh drive begins with the bus pulling into the stop the road chose.
     if (stop)
         stop->ImmediateDriveIn();

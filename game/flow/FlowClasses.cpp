@@ -1,6 +1,7 @@
 #include "game/flow/FlowClasses.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "game/flow/CsVelobarConnector.h"
 #include "engine/core/World.h"
 #include "game/flow/BackButton.h"
 #include "game/flow/DrivingGame.h"
@@ -11,6 +12,12 @@
 #include "game/flow/PersistentData.h"
 #include "game/flow/SaveGame.h"
 #include "game/flow/TovFrameworkHandler.h"
+#include "game/flow/SplashAnimals.h"
+#include "game/flow/SplashBackButton.h"
+#include "game/flow/SplashBus.h"
+#include "game/flow/SplashUI.h"
+#include "game/flow/StartButton.h"
+#include "game/flow/Tovik.h"
 #include "game/flow/TovikBusLoader.h"
 
 void RegisterFlowClasses() {
@@ -22,6 +29,12 @@ void RegisterFlowClasses() {
     engine::ClassRegistry::Register<TovFrameworkHandler, engine::Behaviour>("TovFrameworkHandler");
     engine::ClassRegistry::Register<IntroSceneMessenger, engine::Behaviour>("IntroSceneMessenger");
     engine::ClassRegistry::Register<GamePlaytimeTracker, engine::Behaviour>("GamePlaytimeTracker");
+    engine::ClassRegistry::Register<SplashBus, DispatchingBehaviour>("SplashBus");
+    engine::ClassRegistry::Register<SplashUI, DispatchingBehaviour>("SplashUI");
+    engine::ClassRegistry::Register<Tovik, DispatchingBehaviour>("Tovik");
+    engine::ClassRegistry::Register<SplashAnimals, engine::Behaviour>("SplashAnimals");
+    engine::ClassRegistry::Register<StartButton, engine::Behaviour>("StartButton");
+    engine::ClassRegistry::Register<SplashBackButton, engine::Behaviour>("SplashBackButton");
     static bool resetsAdded = false;
     if (!resetsAdded) {
         resetsAdded = true;
@@ -33,6 +46,7 @@ void RegisterFlowClasses() {
             PersistentData::ResetClassState();
             IntroSceneMessenger::ResetClassState();
             GamePlaytimeTracker::ResetClassState();
+            CsVelobarConnector::ResetClassState();
         });
     }
 }

@@ -89,7 +89,8 @@ void DrivingGameAnimal::Update() {
 }
 
 void DrivingGameAnimal::OnDestroy() {
-    std::erase_if(instances, [this](const engine::Ref<DrivingGameAnimal>& a) { return !a || a.Get() == this; });
+    const engine::ObjectId id = engine::Ref<DrivingGameAnimal>(this).id();
+    std::erase_if(instances, [id](const engine::Ref<DrivingGameAnimal>& a) { return !a || a.id() == id; });
     DrivingGameAnimalPool::MakeUnAvailable(this);
 }
 

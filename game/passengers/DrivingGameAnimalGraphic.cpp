@@ -26,7 +26,8 @@ void DrivingGameAnimalGraphic::Start() {
         for (const ClipPtr& c : {walkClip, sittingClip, holdClip, sitClip, standClip, cheerSit, cheerStand})
             if (c)
                 anim->AddClip(c, c->name());
-        anim->Play();
+        if (walkClip)
+            anim->Play();
     }
     control = GetComponent<DrivingGameAnimal>();
     if (DrivingGameAnimal* c = control.Get()) {

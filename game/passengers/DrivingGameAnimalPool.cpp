@@ -99,8 +99,10 @@ void DrivingGameAnimalPool::MakeUnAvailable(DrivingGameAnimal* animal) {
     if (!animal || animal->poolGroup < 0 || animal->poolGroup >= static_cast<int>(availableAnimals.size()))
         return;
     auto& group = availableAnimals[static_cast<size_t>(animal->poolGroup)];
+    // By id: an animal being destroyed no longer resolves through its handle.
+    const engine::ObjectId id = engine::Ref<DrivingGameAnimal>(animal).id();
     auto it = std::find_if(group.begin(), group.end(),
-                           [animal](const engine::Ref<DrivingGameAnimal>& a) { return a.Get() == animal; });
+                           [id](const engine::Ref<DrivingGameAnimal>& a) { return a.id() == id; });
     if (it != group.end())
         group.erase(it);
 }

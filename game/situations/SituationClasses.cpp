@@ -7,6 +7,12 @@
 #include "game/situations/BusStopAnimalSpot.h"
 #include "game/situations/BusStopCamera.h"
 #include "game/situations/CarCrossing.h"
+#include "game/situations/BusStopSign.h"
+#include "game/situations/DepotAnimal.h"
+#include "game/situations/NewBusStopSign.h"
+#include "game/situations/NormalStopSign.h"
+#include "game/situations/ServiceBuilding.h"
+#include "game/situations/ServiceBuildingSign.h"
 #include "game/situations/StopSituation.h"
 #include "game/situations/TrafficLight.h"
 #include "game/situations/TrainCrossing.h"
@@ -27,12 +33,19 @@ void RegisterSituationClasses() {
     engine::ClassRegistry::Register<ZebraSituationAnimal, engine::Behaviour>("ZebraSituationAnimal");
     engine::ClassRegistry::Register<BusStop, engine::Behaviour>("BusStop");
     engine::ClassRegistry::Register<BusStopAnimalSpot, engine::Behaviour>("BusStopAnimalSpot");
+    engine::ClassRegistry::Register<ServiceBuilding, engine::Behaviour>("ServiceBuilding");
+    engine::ClassRegistry::Register<ServiceBuildingSign, engine::Behaviour>("ServiceBuildingSign");
+    engine::ClassRegistry::Register<DepotAnimal, engine::Behaviour>("DepotAnimal");
+    engine::ClassRegistry::Register<BusStopSign, engine::Behaviour>("BusStopSign");
+    engine::ClassRegistry::Register<NewBusStopSign, engine::Behaviour>("NewBusStopSign");
+    engine::ClassRegistry::Register<NormalStopSign, engine::Behaviour>("NormalStopSign");
     static bool resetsAdded = false;
     if (!resetsAdded) {
         resetsAdded = true;
         engine::ResetRegistry::Add([] {
             StopSituation::ResetClassState();
             BusStop::ResetClassState();
+            ServiceBuilding::ResetClassState();
         });
     }
 }

@@ -218,9 +218,14 @@ void StopSituation::DriveInBus() {
         const engine::Quaternion rotation = engine::Quat::LookRotation(forward, engine::Vec3::up);
         Vector3 local = glm::inverse(rotation) * (d - busPos);
         local.x = 0;
+        // A bus already past the drive-in point is not pulled back to it (it would jump
+        // backwards); it drives the rest of the way from where it is, or stops at once
+        // when it is past the stop point too.
+        const float behind = std::min(local.z, 0.0f);
+        local.z = std::max(local.z, 0.0f);
         const Vector3 p = busPos + rotation * local;
         b->SetPosition(p, forward);
-        target = p + forward * length;
+        target = p + forward * std::max(length + behind, 0.0f);
     }
     b->onAutoDriveComplete.Remove(this, &StopSituation::OnAutoDriveComplete);
     b->AutoDriveTo(target);

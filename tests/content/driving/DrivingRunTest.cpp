@@ -85,21 +85,40 @@ TEST_F(DrivingRunTest, AMinuteAtFullThrottleWithSteeringCrossesFivePatchSeams) {
     EXPECT_GT(distance, 400.0);
 }
 
-TEST_F(DrivingRunTest, WithoutASceneTheGameStartsWithTheIntroAndAddsTheMenu) {
-    ASSERT_EQ(Run("--headless --seconds 8 --track PlayButton"), 0);
+TEST_F(DrivingRunTest, TheFirstBusStopsAnimalIsDraggedOntoASeatAndTheBusDrivesOn) {
+    // Every waitlog of the script must be met: a time-out is an error line.
+    ASSERT_EQ(Run("--headless --scene newdriving3 --seed 4 --script " + Script("first_stop.txt") + " --track Bus"),
+              0)
+        << "see " << Path("out.txt");
     const nlohmann::json r = Report();
     ASSERT_FALSE(r.is_discarded());
-    ASSERT_EQ(r["scenes"].size(), 2u);
-    EXPECT_EQ(r["scenes"][0], "TovStarter");
-    EXPECT_EQ(r["scenes"][1], "SplashScreen");
+    ExpectCleanLog(r);
+    EXPECT_EQ(CountLogLines("Minigame1Seating.StartGame"), 1);
+    EXPECT_EQ(CountLogLines("touch animal"), 1);
+    EXPECT_EQ(CountLogLines("Minigame1Seating.End"), 1);
+    EXPECT_EQ(CountLogLines("StopSituation.Release"), 1);
+    // On over the seams, the road growing ahead.
+    EXPECT_GE(CountLogLines("bus entered patch"), 2);
+    EXPECT_EQ(CountLogLines("Bus entered but am not active"), 0);
+    EXPECT_GT(r["seconds"].get<double>(), 10.0);
+}
+
+TEST_F(DrivingRunTest, WithoutASceneTheGameStartsWithTheIntroAddsTheMenuAndTheBridgeReleasesTheIntro) {
+    ASSERT_EQ(Run("--headless --seconds 8 --track backbutton"), 0);
+    const nlohmann::json r = Report();
+    ASSERT_FALSE(r.is_discarded());
+    ASSERT_EQ(r["scenes"].size(), 1u);
+    EXPECT_EQ(r["scenes"][0], "SplashScreen");
     EXPECT_EQ(CountLogLines("Loading completed. Waiting to be released."), 1);
-    EXPECT_TRUE(r["tracked"]["PlayButton"]["found"].get<bool>());
+    EXPECT_EQ(CountLogLines("Release complete."), 1);
+    EXPECT_TRUE(r["tracked"]["backbutton"]["found"].get<bool>());
+    EXPECT_EQ(r["activeScene"], "SplashScreen");
     ExpectCleanLog(r);
 }
 
 TEST_F(DrivingRunTest, MenuToTheDrivingSceneAndBackRunsThroughTheOverlay) {
     // The script waits for the driving scene's road (a time-out is an error line).
-    ASSERT_EQ(Run("--headless --script " + Script("menu_roundtrip.txt") + " --track Bus --track PlayButton"),
+    ASSERT_EQ(Run("--headless --script " + Script("menu_roundtrip.txt") + " --track Bus --track backbutton"),
               0)
         << "see " << Path("out.txt");
     const nlohmann::json r = Report();
@@ -107,7 +126,7 @@ TEST_F(DrivingRunTest, MenuToTheDrivingSceneAndBackRunsThroughTheOverlay) {
     ExpectCleanLog(r);
     EXPECT_EQ(r["activeScene"], "SplashScreen");
     EXPECT_FALSE(r["tracked"]["Bus"]["found"].get<bool>());
-    EXPECT_TRUE(r["tracked"]["PlayButton"]["found"].get<bool>());
+    EXPECT_TRUE(r["tracked"]["backbutton"]["found"].get<bool>());
     // One drive, entered and left through the overlay's two scene changes.
     EXPECT_EQ(CountLogLines("devicemodel"), 1);
     EXPECT_GE(CountLogLines("Set currentPatch"), 1);

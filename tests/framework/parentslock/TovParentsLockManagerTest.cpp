@@ -30,6 +30,7 @@
 #include "platform/analytics/AnalyticsServices.h"
 #include "platform/analytics/FakeFlurryClient.h"
 #include "tests/testing/WorldFixture.h"
+#include "tests/testing/ParamNames.h"
 
 namespace {
 
@@ -344,7 +345,7 @@ TEST_P(ForceCloseDestroying, DestroysTheGateAtOnce) {
     EXPECT_TRUE(TovParentsLockManager::IsActiveAndVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ForceCloseDestroying, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Values, ForceCloseDestroying, ::testing::Bool(), testing_support::ParamName());
 
 TEST_F(TovParentsLockManagerTest, DestroyAfterVerificationRemovesTheGateAfterItsWait) {
     std::vector<bool> outcomes;

@@ -93,9 +93,15 @@ TEST_F(RoadContentTest, StopSituationsAndTheirDriveInLinesStayInsideTheirPatch) 
                 EXPECT_LT(std::fabs(at.x), 20.0f) << p->name();
                 EXPECT_LT(std::fabs(at.z), HalfLength(p)) << p->name();
             }
-            // Every stop bay belongs to a bus stop; the other situations to crossings.
+            // Every stop bay belongs to a bus stop or a service building (typed by its minigame);
+            // the other situations to crossings.
             if (p->name().find("Crossing") == std::string::npos) {
-                EXPECT_EQ(s->GetSituationType(), StopSituation::SituationType::BusStop);
+                const auto type = s->GetSituationType();
+                EXPECT_TRUE(type == StopSituation::SituationType::BusStop ||
+                            type == StopSituation::SituationType::Gas ||
+                            type == StopSituation::SituationType::Washing ||
+                            type == StopSituation::SituationType::Painting)
+                    << p->name();
             }
             EXPECT_FALSE(s->cameras.empty());
             auto* volume = s->GetComponent<engine::Collider>();
@@ -120,7 +126,7 @@ TEST_F(RoadContentTest, BuildingTemplatesCarryTheirSize) {
 // Every patch as the first one of a fresh start: the road joins up and there is solid
 // ground under every seam and along the road.
 TEST_F(RoadContentTest, EveryPatchStartsARoadWithGroundUnderItsSeams) {
-    for (size_t k = 0; k < 14; ++k) {
+    for (size_t k = 0; k < 15; ++k) {
         Build();
         ASSERT_GT(road.patches.size(), k);
         Patch* first = road.patches[k];

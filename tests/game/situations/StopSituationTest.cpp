@@ -244,7 +244,8 @@ TEST_F(StopSituationTest, PullInPlacesTheBusOnTheLineAndTargetsTheStop) {
     } cases[] = {
         // Half a lane beside the line: stays beside it and stops level with the stop point.
         {false, {1.5f, 0, -3}, {1.5f, 0, 0}, {1.5f, 0, 10}},
-        {false, {-2, 0, 4}, {-2, 0, 0}, {-2, 0, 10}},
+        // Already past the drive-in point: not pulled back, and still stops level with the stop.
+        {false, {-2, 0, 4}, {-2, 0, 4}, {-2, 0, 10}},
         {true, {1.5f, 0, -3}, {0, 0, 0}, {0, 0, 10}},
     };
     for (const auto& c : cases) {
@@ -478,6 +479,65 @@ TEST_F(StopSituationTest, StopCameraLooksAtTheBusWhileOn) {
     Step();
     const Vector3 toBus = glm::normalize(bus->transform()->position() - cam->transform()->position());
     EXPECT_GT(glm::dot(cam->transform()->forward(), toBus), 0.999f);
+}
+
+}  // namespace
+
+namespace {
+
+// A bay beside the road: the drive-in line runs from the road (x 0) into the bay (x 3),
+// the stop point facing along the road (+Z).
+class StopBayPullInTest : public StopSituationTest {
+protected:
+    StopSituation* MakeBay() {
+        StopSituation* s = MakeSituation();
+        s->stopPoint->SetLocalPosition({3, 0, 10});
+        return s;
+    }
+};
+
+TEST_F(StopBayPullInTest, TheBusPullsIntoTheBayFromEitherSideWithoutTurningRound) {
+    const struct {
+        const char* name;
+        Vector3 busAt;
+        float busYaw;
+    } cases[] = {{"from the near side", {0, 0, -4}, 0.0f}, {"from the far side", {0, 0, 16}, 180.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StopSituation* s = MakeBay();
+        Arm();
+        bus->transform()->SetPosition(c.busAt);
+        bus->transform()->SetRotation(engine::Quat::Euler(0, c.busYaw, 0));
+        const Vector3 before = bus->transform()->forward();
+        s->DriveInBus();
+        // Into the bay, not turned round onto the drive-in line.
+        EXPECT_GT(engine::Vec3::Dot(before, bus->transform()->forward()), 0.9f);
+        EXPECT_GT(bus->transform()->forward().x, 0.1f);
+        EXPECT_NEAR(bus->autoDriveTarget.x, 3.0f, 1.2f);
+        EXPECT_NEAR(bus->autoDriveTarget.z, 10.0f, 1.5f);
+        // Not moved back along the road either.
+        const float along = engine::Vec3::Dot(bus->transform()->position() - c.busAt, before);
+        EXPECT_GT(along, -0.5f);
+        engine::DestroyImmediate(s->gameObject());
+    }
+}
+
+TEST_F(StopBayPullInTest, ReleaseLeavesTheBusOnTheRoadsHeading) {
+    for (float yaw : {0.0f, 180.0f}) {
+        SCOPED_TRACE(yaw);
+        StopSituation* s = MakeBay();
+        Arm();
+        bus->transform()->SetPosition(yaw == 0.0f ? Vector3(0, 0, -4) : Vector3(0, 0, 16));
+        bus->transform()->SetRotation(engine::Quat::Euler(0, yaw, 0));
+        s->DriveInBus();
+        bus->onAutoDriveComplete.Raise();
+        Step(60);
+        s->Release();
+        const Vector3 f = bus->transform()->forward();
+        EXPECT_NEAR(f.x, 0.0f, 1e-4f);
+        EXPECT_NEAR(f.z, yaw == 0.0f ? 1.0f : -1.0f, 1e-4f);
+        engine::DestroyImmediate(s->gameObject());
+    }
 }
 
 }  // namespace
