@@ -193,6 +193,20 @@ TEST_F(CarCrossingTest, ReattachingThePatchArmsEveryArmAgain) {
     }
 }
 
+TEST_F(CarCrossingTest, EndingTheSceneMidSequenceLeavesNoCallbackBehind) {
+    Build(4);
+    PullIn(0);
+    Step(60);
+    ASSERT_EQ(ai->GetState(), AIVehicle::State::Crossing);
+    engine::Destroy(patchObject);  // the crossing, its situations and lights go
+    Step(2);
+    ai->onAIVehicleCrossed.Raise(ai);  // what the car would report on arrival
+    Step(1500);  // past every delay and the watchdog
+    EXPECT_EQ(CountLog(engine::LogType::Exception, ""), 0);
+    EXPECT_EQ(CountLog(engine::LogType::Error, ""), 0);
+    EXPECT_EQ(releases, 0);
+}
+
 class TrafficLightTest : public crossing_test::CrossingTest {};
 
 TEST_F(TrafficLightTest, BulbsFadeThroughTheirAlphaAndNoneStopsTheBlinking) {

@@ -186,4 +186,15 @@ TEST_F(TrainCrossingTest, RunsOncePerAttachmentAndReattachingRearmsIt) {
     EXPECT_EQ(releases, 2);
 }
 
+TEST_F(TrainCrossingTest, EndingTheSceneMidSequenceLeavesNoCallbackBehind) {
+    Build();
+    DriveIn(south);
+    StepUntil([&] { return crossing->gateA->IsBeamDown(); }, 5.0f);
+    ASSERT_TRUE(train->activeSelf());  // horn, "Raise" and the passing sound pending
+    engine::Destroy(patchObject);
+    Step(600);
+    EXPECT_EQ(CountLog(engine::LogType::Exception, ""), 0);
+    EXPECT_EQ(CountLog(engine::LogType::Error, ""), 0);
+}
+
 }  // namespace
