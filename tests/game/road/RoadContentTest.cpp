@@ -197,8 +197,6 @@ TEST_F(RoadContentTest, StopCamerasShowTheSkyNotTheDefaultNavy) {
             for (auto& cam : s->cameras) {
                 auto* camera = cam->gameObject()->GetComponent<engine::Camera>();
                 ASSERT_NE(camera, nullptr) << p->name();
-                if (p->name().find("Crossing") == std::string::npos && p->name() != "StopBay01")
-                    continue;  // bus stop patches come with their own builder
                 EXPECT_EQ(camera->clearFlags, engine::CameraClearFlags::SolidColor) << p->name();
                 EXPECT_GT(camera->backgroundColor.b, 0.8f) << p->name();
             }
