@@ -63,7 +63,7 @@ protected:
 
 TEST_F(DrivingRunTest, AMinuteAtFullThrottleWithSteeringCrossesFivePatchSeams) {
     ASSERT_EQ(
-        Run("--headless --scene newdriving3 --seed 29 --script " + Script("drive.txt") + " --track Bus"), 0)
+        Run("--headless --scene newdriving3 --seed 56 --script " + Script("drive.txt") + " --track Bus"), 0)
         << "see " << Path("out.txt");
     const nlohmann::json r = Report();
     ASSERT_FALSE(r.is_discarded());
