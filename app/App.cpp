@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -25,6 +27,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/InputInjector.h"
+#include "engine/input/KeyCode.h"
 #include "engine/input/sdl/SDLInputSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -49,6 +52,40 @@ constexpr int kFramesAfterClose = 2;
 
 void Usage(const std::string& message) {
     std::cerr << "busgame: " << message << "\n";
+}
+
+// Whether the report can be written, checked before the run as the log is; a file made
+// for the check goes again.
+bool CanWrite(const std::string& path) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    bool ok = false;
+    {
+        std::ofstream probe(path, std::ios::binary | std::ios::app);
+        ok = static_cast<bool>(probe);
+    }
+    if (ok && !existed)
+        std::filesystem::remove(path, ec);
+    return ok;
+}
+
+// The key names a script's key commands take (spaces may be written as '_').
+std::string KeyListText() {
+    std::string out = "\nKeys for key, keydown and keyup (case is ignored):\n ";
+    size_t column = 1;
+    for (int k = 0; k < engine::kKeyCodeCount; ++k) {
+        std::string name = engine::KeyCodeName(static_cast<engine::KeyCode>(k));
+        if (name.empty())
+            continue;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        if (column + name.size() + 1 > 88) {
+            out += "\n ";
+            column = 1;
+        }
+        out += " " + name;
+        column += name.size() + 1;
+    }
+    return out + "\n";
 }
 
 bool ReadFile(const std::string& path, std::string* text) {
@@ -86,7 +123,7 @@ int App::Main(const std::vector<std::string>& args) {
         return kExitUsage;
     }
     if (options->help) {
-        std::cout << AppOptions::HelpText();
+        std::cout << AppOptions::HelpText() << KeyListText();
         return kExitOk;
     }
     return Run(*options);
@@ -96,6 +133,10 @@ int App::Run(const AppOptions& o, const std::function<void()>& registerExtra) {
     Debug::ClearCapture();
     if (!o.log.empty() && !Debug::OpenFile(o.log)) {
         Usage("cannot open the log file " + o.log);
+        return kExitUsage;
+    }
+    if (!o.report.empty() && !CanWrite(o.report)) {
+        Usage("cannot write the report file " + o.report);
         return kExitUsage;
     }
     struct CloseLog {
@@ -157,6 +198,18 @@ int App::Run(const AppOptions& o, const std::function<void()>& registerExtra) {
         }
     }
 
+    // A window run needs a display; without one it would run unseen.
+    if (!o.headless) {
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        const bool offscreen = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+        const bool display = (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) ||
+                             (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
+        if (offscreen || !display) {
+            Usage("no display to open a window on: run with --headless, or under xvfb-run");
+            return kExitNoDisplay;
+        }
+    }
+
     // GL: a visible window, or a hidden one in headless runs that take screenshots.
     const bool needGL = !o.headless || scriptShots || !o.screenshots.empty();
     if (o.headless && needGL)
@@ -198,6 +251,8 @@ int App::Run(const AppOptions& o, const std::function<void()>& registerExtra) {
 
     bool drawThisFrame = false;
     if (renderer) {
+        // Canvases: camera-seen ones after their camera, overlays over the whole frame.
+        renderer->SetUIDrawLists([] { return engine::UISystem::Current().BuildDrawLists(); });
         world.System<engine::RenderSystem>().SetDrawHook([&](engine::Camera& camera) {
             if (drawThisFrame)
                 renderer->DrawCamera(camera);
@@ -216,16 +271,20 @@ int App::Run(const AppOptions& o, const std::function<void()>& registerExtra) {
         endShots |= !r.atSeconds;
     }
     std::vector<std::string> scriptShotQueue;
+    int failedOutputs = 0;
     auto save = [&](const std::string& file) {
         if (!renderer) {
             Debug::LogError("Screenshot " + file + ": nothing renders in this run");
+            ++failedOutputs;
             return;
         }
         std::string error;
-        if (renderer->SaveScreenshot(file, &error))
+        if (renderer->SaveScreenshot(file, &error)) {
             Debug::Log("Screenshot: " + file);
-        else
+        } else {
             Debug::LogError("Screenshot " + file + ": " + error);
+            ++failedOutputs;
+        }
     };
 
     bool scriptQuit = false;
@@ -250,6 +309,7 @@ int App::Run(const AppOptions& o, const std::function<void()>& registerExtra) {
 
     int frames = 0;
     double now = 0;
+    bool paused = false;
     bool escaped = false;
     int closeCountdown = -1;
     using Clock = std::chrono::steady_clock;
@@ -275,6 +335,11 @@ int App::Run(const AppOptions& o, const std::function<void()>& registerExtra) {
             int focus = input.TakeFocusChange();
             if (focus >= 0)
                 world.SetApplicationFocus(focus == 1);
+            int pause = input.TakePauseChange();
+            if (pause >= 0 && (pause == 1) != paused) {
+                paused = pause == 1;
+                world.SetApplicationPaused(paused);
+            }
         }
         if (runner)
             runner->Tick(now);
@@ -343,16 +408,30 @@ int App::Run(const AppOptions& o, const std::function<void()>& registerExtra) {
             save(s.request.file);
     for (const std::string& f : scriptShotQueue) save(f);
 
-    int code = Debug::Count(engine::LogType::Exception) > 0 ? kExitException : kExitOk;
+    // The app leaves as a phone app goes to the background: what saves on pause (the
+    // disk cache's registry) saves now, while every object is still there.
+    if (!paused) {
+        paused = true;
+        world.SetApplicationPaused(true);
+    }
+
+    int failedSteps = runner ? runner->failures() : 0;
     if (!o.report.empty()) {
         std::string error;
         if (!RunReport::Write(o.report, RunReport::Build(frames, now, o.track), &error)) {
             Usage(error);
             Debug::LogError(error);
-            if (code == kExitOk)
-                code = kExitUsage;
+            ++failedOutputs;
         }
     }
+    int code = kExitOk;
+    if (Debug::Count(engine::LogType::Exception) > 0)
+        code = kExitException;
+    else if (failedSteps > 0 || failedOutputs > 0)
+        code = kExitFailedStep;
+    if (code == kExitFailedStep)
+        Usage(std::to_string(failedSteps) + " script step(s) and " + std::to_string(failedOutputs) +
+              " output(s) failed (see the log)");
     if (logListener)
         Debug::RemoveListener(logListener);
     engine::InputInjector::ReleaseAll();

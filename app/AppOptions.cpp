@@ -190,7 +190,14 @@ std::string AppOptions::HelpText() {
            "  keyup NAME | tilt X Y Z | tapobj NAME | holdobj NAME S | dragobj NAME DX DY S |\n"
            "  waitlog TEXT S | screenshot FILE | quit\n"
            "\n"
-           "Exit codes: 0 normal end, 1 an exception escaped a callback, 2 bad options or script.\n";
+           "  Object names with spaces go in double quotes: tapobj \"Red Box\". A screenshot is of the\n"
+           "  frame before the next command acts; waitlog sees every line since the previous\n"
+           "  waitlog matched (or since the start).\n"
+           "\n"
+           "Exit codes: 0 normal end; 1 an exception escaped a callback or the window could not\n"
+           "open; 2 bad options or script, or a log or report file that cannot be written; 3 a\n"
+           "script step failed (a waitlog time-out, a missing object) or a screenshot or the\n"
+           "report could not be written; 4 no display for a window run (use --headless).\n";
 }
 
 }  // namespace app

@@ -127,6 +127,20 @@ std::optional<std::vector<ScriptCommand>> InputScript::Parse(
                     return fail(std::string(syntax->name) + " needs a name");
                 cmd.text = tokens[1];
                 numberStart = 2;
+                const std::string rest = Trim(std::string_view(line).substr(tokens[0].size()));
+                if (rest.front() == '"' && syntax->kind != Kind::Screenshot) {
+                    // A quoted name may hold spaces: "Red Box".
+                    const size_t close = rest.find('"', 1);
+                    if (close == std::string::npos)
+                        return fail("unclosed quote");
+                    cmd.text = rest.substr(1, close - 1);
+                    if (cmd.text.empty())
+                        return fail(std::string(syntax->name) + " needs a name");
+                    std::vector<std::string> after = Tokens(rest.substr(close + 1));
+                    tokens.resize(1);
+                    tokens.push_back(cmd.text);
+                    tokens.insert(tokens.end(), after.begin(), after.end());
+                }
                 if (syntax->kind == Kind::Screenshot && tokens.size() > 2) {
                     // File names may hold spaces.
                     cmd.text = Trim(std::string_view(line).substr(tokens[0].size()));

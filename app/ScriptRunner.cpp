@@ -28,12 +28,16 @@ void ScriptRunner::Finish() {
     ++index_;
     stage_ = Stage::Start;
     started_ = false;
-    previousStart_ = currentStart_;
-    currentStart_ = lineBase_ + lines_.size();
-    // Lines before the previous command's start can no longer match.
-    size_t drop = std::min(previousStart_ - lineBase_, lines_.size());
-    lines_.erase(lines_.begin(), lines_.begin() + static_cast<long>(drop));
-    lineBase_ += drop;
+}
+
+void ScriptRunner::Failed(const std::string& message) {
+    ++failures_;
+    input_.Error(message);
+}
+
+void ScriptRunner::Matched(size_t index) {
+    // The next waitlog looks only at what came after this line.
+    lines_.erase(lines_.begin(), lines_.begin() + static_cast<long>(index + 1));
 }
 
 void ScriptRunner::Tick(double now) {
@@ -46,7 +50,11 @@ void ScriptRunner::Tick(double now) {
             return;
         if (!Step(now, cmd))
             return;
+        const bool shot = cmd.kind == Kind::Screenshot;
         Finish();
+        // The shot is of the frame about to run: the next command acts a frame later.
+        if (shot)
+            return;
     }
 }
 
@@ -76,7 +84,7 @@ bool ScriptRunner::Step(double now, const ScriptCommand& cmd) {
                 } else {
                     auto p = input_.ObjectScreenPosition(cmd.text);
                     if (!p) {
-                        input_.Error(where + InputScript::Name(cmd.kind) + ": no object '" + cmd.text +
+                        Failed(where + InputScript::Name(cmd.kind) + ": no object '" + cmd.text +
                                      "' on the screen");
                         return true;
                     }
@@ -132,11 +140,14 @@ bool ScriptRunner::Step(double now, const ScriptCommand& cmd) {
         case Kind::WaitLog: {
             if (stage_ == Stage::Start)
                 stage_ = Stage::Pressed;
-            for (size_t i = previousStart_ - lineBase_; i < lines_.size(); ++i)
-                if (lines_[i].find(cmd.text) != std::string::npos)
+            for (size_t i = 0; i < lines_.size(); ++i) {
+                if (lines_[i].find(cmd.text) != std::string::npos) {
+                    Matched(i);
                     return true;
+                }
+            }
             if (elapsed + kTimeEpsilon >= cmd.seconds) {
-                input_.Error(where + "waitlog timed out after " + std::to_string(cmd.seconds) +
+                Failed(where + "waitlog timed out after " + std::to_string(cmd.seconds) +
                              " s waiting for '" + cmd.text + "'");
                 return true;
             }

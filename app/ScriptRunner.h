@@ -37,11 +37,15 @@ public:
     void OnLog(const std::string& line);
     bool done() const { return index_ >= commands_.size(); }
     bool quitRequested() const { return quit_; }
+    // Steps that failed so far (a missing object, a waitlog time-out).
+    int failures() const { return failures_; }
 
 private:
     enum class Stage { Start, Pressed, Released };
     bool Step(double now, const ScriptCommand& cmd);  // true: command finished
     void Finish();
+    void Failed(const std::string& message);
+    void Matched(size_t index);
 
     std::vector<ScriptCommand> commands_;
     ScriptInput& input_;
@@ -53,12 +57,10 @@ private:
     bool pressedThisTick_ = false;
     bool releasedThisTick_ = false;
     bool quit_ = false;
-    // Log lines since the previous command started, so that a waitlog after a tap
-    // still sees what the tap caused.
+    int failures_ = 0;
+    // Log lines since the previous waitlog matched (or since the script started), so
+    // that a waitlog sees what earlier commands caused, but not what it matched before.
     std::vector<std::string> lines_;
-    size_t previousStart_ = 0;
-    size_t currentStart_ = 0;
-    size_t lineBase_ = 0;  // sequence number of lines_[0]
 };
 
 }  // namespace app

@@ -36,7 +36,8 @@ function(busgame_test name)
   if(ARG_GL)
     set(env_modification "ENVIRONMENT_MODIFICATION [==[ASAN_OPTIONS=path_list_append:detect_leaks=0]==]")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_LIST ${name}_TESTS)
+  # Names without the printed parameter bytes, which differ between two builds.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_LIST ${name}_TESTS NO_PRETTY_VALUES)
   # Discovery flattens list-valued PROPERTIES (only the first variable would reach the tests),
   # so the environment is set by a script that ctest reads after the discovered tests.
   set(env_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")

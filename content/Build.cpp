@@ -2,11 +2,15 @@
 
 #include "content/driving/DrivingScene.h"
 #include "content/flow/FlowScenes.h"
+#include "content/galleries/ToolkitGalleries.h"
+#include "content/intro/IntroScenes.h"
+#include "content/minigames/MinigameScenes.h"
 #include "content/sandbox/DragMe.h"
 #include "content/sandbox/SandboxScene.h"
 #include "content/sandbox/Spin.h"
 #include "content/scenes/EmptyScene.h"
 #include "content/scenes/LoaderScene.h"
+#include "content/starter/StarterScene.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ClassRegistry.h"
@@ -18,6 +22,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/UIClasses.h"
 #include "framework/FrameworkClasses.h"
+#include "framework/starter/TovStarter.h"
+#include "game/flow/FrameworkModuleServices.h"
 #include "game/GameClasses.h"
 #include "toolkit/ToolkitClasses.h"
 
@@ -35,17 +41,30 @@ void RegisterBuild() {
     RegisterFrameworkClasses();
     toolkit::RegisterToolkitClasses();
     RegisterGameClasses();
+    // The bridge in the menu releases the start-up scene once the framework has launched.
+    FrameworkModuleServices::SetStarter([] { return Tov::Starter2::TovStarter::IsPresent(); },
+                                        [] {
+                                            if (auto* starter = Tov::Starter2::TovStarter::Instance())
+                                                starter->Release();
+                                        });
     engine::ClassRegistry::Register<Spin, engine::Behaviour>("Spin");
+    ToolkitGalleries::RegisterClasses();
     engine::ClassRegistry::Register<DragMe, engine::Behaviour>("DragMe");
 
-    // "SplashScreen" first: the game starts at the menu; the driving scene right after it
-    // (adding a name again keeps its index).
+    // "TovStarter" first: the game starts with the studio intro, which loads the scene
+    // after it (the menu, holding the framework bridge); the driving scene next (adding
+    // a name again keeps its index).
+    engine::SceneManager::AddToBuild(StarterScene::kName, &StarterScene::Build);
     engine::SceneManager::AddToBuild(FlowScenes::kSplashName, &FlowScenes::BuildSplashScreen);
     engine::SceneManager::AddToBuild(DrivingScene::kName, &DrivingScene::Build);
     FlowScenes::AddToBuild();
+    // The minigames replace the flow's stand-ins of the same names.
+    MinigameScenes::AddToBuild();
     engine::SceneManager::AddToBuild(SandboxScene::kName, &SandboxScene::Build);
     engine::SceneManager::AddToBuild(LoaderScene::kName, &FlowScenes::BuildLoader);
     engine::SceneManager::AddToBuild(EmptyScene::kName, &EmptyScene::Build);
+    ToolkitGalleries::AddToBuild();
+    IntroScenes::AddToBuild();
 }
 
 }  // namespace content

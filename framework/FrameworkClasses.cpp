@@ -2,6 +2,7 @@
 
 #include "framework/analytics/AnalyticsClasses.h"
 #include "framework/cache/CacheClasses.h"
+#include "framework/core/RootClasses.h"
 #include "framework/core/TovBaseTaskManagerClasses.h"
 #include "framework/fetch/FetchClasses.h"
 #include "framework/language/LanguageClasses.h"
@@ -9,6 +10,8 @@
 #include "framework/parentslock/TovParentsLockTemplate.h"
 #include "framework/settings/RegisterFrameworkSettingsClasses.h"
 #include "framework/settings/TovGenericMessagePopUpTemplates.h"
+#include "framework/starter/StarterClasses.h"
+#include "framework/testmode/TestModeClasses.h"
 #include "framework/tween/TweenClasses.h"
 
 void RegisterFrameworkClasses() {
@@ -22,4 +25,7 @@ void RegisterFrameworkClasses() {
     RegisterTovGenericMessagePopUpTemplates();
     RegisterFrameworkParentsLockClasses();
     RegisterTovParentsLockTemplate();
+    Tov::Starter2::RegisterFrameworkStarterClasses();
+    Tov::Base::RegisterFrameworkRootClasses();
+    Tov::Base::TestMode::RegisterFrameworkTestModeClasses();
 }

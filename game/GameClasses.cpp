@@ -7,7 +7,11 @@
 #include "game/road/RoadClasses.h"
 #include "game/scenery/SceneryClasses.h"
 #include "game/situations/SituationClasses.h"
+#include "game/tools/ToolsClasses.h"
 #include "game/vehicles/VehicleClasses.h"
+#include "minigames/painting/PaintingClasses.h"
+#include "minigames/refuelling/RefuellingClasses.h"
+#include "minigames/washing/WashingClasses.h"
 
 // Each folder adds its classes here, bases before derived classes.
 void RegisterGameClasses() {
@@ -17,5 +21,9 @@ void RegisterGameClasses() {
     RegisterControlClasses();
     RegisterVehicleClasses();
     RegisterSceneryClasses();
+    RegisterToolsClasses();
+    RegisterPaintingClasses();
     RegisterPassengerClasses();
+    RegisterWashingClasses();
+    RegisterRefuellingClasses();
 }

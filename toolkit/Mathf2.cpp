@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -46,23 +47,37 @@ int CellsAlong(float length, float minDistance) {
 
 std::vector<Vector3> Mathf2::RandomGridPointsInRect(int amount, float minDistance, const engine::Rect& rect) {
     std::vector<Vector3> result;
-    int rows = CellsAlong(rect.height, minDistance);
-    int columns = CellsAlong(rect.width, minDistance);
-    std::vector<Vector3> grid;
-    if (rows > 0 && columns > 0)
-        grid.reserve(static_cast<size_t>(rows) * static_cast<size_t>(columns));
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            grid.emplace_back(rect.xMin() + c * minDistance, rect.yMin() + r * minDistance, 0.0f);
+    int64_t rows = CellsAlong(rect.height, minDistance);
+    const int64_t columns = CellsAlong(rect.width, minDistance);
+    // The grid is never built: a fine spacing makes billions of cells for a few points.
+    // Cells are drawn by index among those not taken yet, row by row from the bottom left.
+    constexpr int64_t kMaxCells = std::numeric_limits<int>::max();
+    if (columns > 0 && rows > kMaxCells / columns) {
+        engine::Debug::LogError("Mathf2.RandomGridPointsInRect: a spacing of " + std::to_string(minDistance) +
+                                " lays " + std::to_string(rows) + " x " + std::to_string(columns) +
+                                " cells; only the first " + std::to_string(kMaxCells / columns) +
+                                " rows are used");
+        rows = kMaxCells / columns;
+    }
+    const int64_t cells = rows * columns;
+    std::vector<int64_t> taken;  // flat indices, ascending
     for (int i = 0; i < amount; ++i) {
-        if (grid.empty()) {
+        const int64_t left = cells - static_cast<int64_t>(taken.size());
+        if (left <= 0) {
             engine::Debug::LogError("Mathf2.RandomGridPointsInRect: asked for " + std::to_string(amount) +
                                     " points but the grid holds only " + std::to_string(result.size()));
             break;
         }
-        int index = BetterRandomInt(0, static_cast<int>(grid.size()) - 1);
-        result.push_back(grid[static_cast<size_t>(index)]);
-        grid.erase(grid.begin() + index);
+        int64_t flat = BetterRandomInt(0, static_cast<int>(left - 1));
+        for (int64_t t : taken) {
+            if (t > flat)
+                break;
+            ++flat;
+        }
+        taken.insert(std::upper_bound(taken.begin(), taken.end(), flat), flat);
+        const int64_t r = flat / columns, c = flat % columns;
+        result.emplace_back(rect.xMin() + static_cast<float>(c) * minDistance,
+                            rect.yMin() + static_cast<float>(r) * minDistance, 0.0f);
     }
     return result;
 }

@@ -1,5 +1,8 @@
 #include "content/controls/DrivingControls.h"
 
+#include "content/pictures/PictureCanvas.h"
+#include "content/pictures/Pictures.h"
+
 #include <string>
 
 #include "engine/animation/Animation.h"
@@ -194,8 +197,11 @@ void BuildCockpit(DrivingCameras& out, Transform* busNode, Car* car, const Cockp
     mount->transform()->SetLocalEulerAngles(Vector3(-60, 0, 0));
     GameObject* wheel = Part(PrimitiveType::Cylinder, Lit(Color(0.15f, 0.15f, 0.18f)), "SteeringWheel",
                              mount->transform(), Vector3(0), Vector3(0.6f, 0.03f, 0.6f), layer);
-    Part(PrimitiveType::Cube, Lit(Color(0.85f, 0.2f, 0.15f)), "Spoke", wheel->transform(), Vector3(0, 1.2f, 0),
-         Vector3(0.9f, 1.5f, 0.12f), layer);
+    // The disc only carries the collider; the driver sees the wheel's picture on its face.
+    wheel->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+    GameObject* face = PictureQuad("WheelFace", pictures::SteeringWheel(), wheel->transform(), Vector3(0, 1.05f, 0),
+                                   engine::Vector2(1.0f, 1.0f), layer);
+    face->transform()->SetLocalEulerAngles(Vector3(90, 0, 0));  // its front towards the driver
     MakeTouchable(wheel, Vector3(0), Vector3(1, 2, 1))->detectMove = true;
     out.wheel = wheel->AddComponent<SteeringWheel>();
     out.wheel->car = car;
@@ -312,8 +318,8 @@ OverlayControls CreateOverlayControls(const DrivingCameras& cameras) {
     // (0) to up-left (1). With a yaw of 270 the stick's pitch turns it in the screen plane.
     GameObject* leverObject = Node("NewGearShifter", overlay, Vector3(5.4f, -2.9f, kOverlayDepth), layer);
     MakeTouchable(leverObject, Vector3(-0.75f, 0, 0), Vector3(2.0f, 2.8f, 0.2f));
-    Part(PrimitiveType::Quad, Unlit(Color(0.25f, 0.25f, 0.3f)), "LeverSlot", leverObject->transform(),
-         Vector3(-0.7f, 0, 0.5f), Vector3(1.9f, 2.6f, 1), layer);
+    PictureQuad("LeverSlot", pictures::LeverPanel(), leverObject->transform(), Vector3(-0.7f, 0, 0.5f),
+                engine::Vector2(1.9f, 2.6f), layer);
     GameObject* stick = Node("Stick", leverObject->transform(), Vector3(0), layer);
     stick->transform()->SetLocalEulerAngles(Vector3(45, 270, 0));
     Part(PrimitiveType::Cube, Unlit(Color(0.75f, 0.75f, 0.8f)), "StickBar", stick->transform(),
@@ -334,36 +340,34 @@ OverlayControls CreateOverlayControls(const DrivingCameras& cameras) {
     out.lever->material = glow;
     out.lever->blinkColor = Color(1.0f, 0.9f, 0.1f);
 
-    GameObject* brake = Part(PrimitiveType::Cube, Unlit(Color(0.85f, 0.15f, 0.15f)), "BrakeButton", overlay,
-                             Vector3(-5.3f, -3.6f, kOverlayDepth), Vector3(1.6f, 1.0f, 0.2f), layer);
-    MakeTouchable(brake);
+    GameObject* brake = PictureQuad("BrakeButton", pictures::Brake(), overlay, Vector3(-5.4f, -3.7f, kOverlayDepth),
+                                    engine::Vector2(1.5f, 1.5f), layer);
+    MakeTouchable(brake, Vector3(0), Vector3(1, 1, 0.2f));
     out.brake = brake->AddComponent<BrakeButton>();
 
-    GameObject* hornObject = Node("HornButton", overlay, Vector3(-3.3f, -3.6f, kOverlayDepth), layer);
-    MakeTouchable(hornObject, Vector3(0), Vector3(1.3f, 1.3f, 0.2f));
-    GameObject* cap = Part(PrimitiveType::Cylinder, Unlit(Color(0.95f, 0.8f, 0.1f)), "HornCap",
-                           hornObject->transform(), Vector3(0), Vector3(1.1f, 0.1f, 1.1f), layer);
-    cap->transform()->SetLocalEulerAngles(Vector3(90, 0, 0));  // its round face to the camera
+    GameObject* hornObject = Node("HornButton", overlay, Vector3(-3.5f, -3.7f, kOverlayDepth), layer);
+    MakeTouchable(hornObject, Vector3(0), Vector3(1.4f, 1.4f, 0.2f));
+    GameObject* cap = PictureQuad("HornCap", pictures::Horn(), hornObject->transform(), Vector3(0),
+                                  engine::Vector2(1.4f, 1.4f), layer);
     out.horn = hornObject->AddComponent<HornButton>();
     out.horn->audioSource = Sound(hornObject, "sounds/horn");
     out.horn->buttonTransform = cap->transform();
 
-    GameObject* switchObject =
-        Part(PrimitiveType::Cube, Unlit(Color(0.3f, 0.6f, 0.95f)), "CameraSwitchButton", overlay,
-             Vector3(5.6f, 3.9f, kOverlayDepth), Vector3(1.3f, 0.9f, 0.2f), layer);
-    MakeTouchable(switchObject);
+    GameObject* switchObject = PictureQuad("CameraSwitchButton", pictures::CameraSwitch(), overlay,
+                                           Vector3(5.7f, 4.0f, kOverlayDepth), engine::Vector2(1.4f, 1.4f), layer);
+    MakeTouchable(switchObject, Vector3(0), Vector3(1, 1, 0.2f));
     out.cameraButton = switchObject->AddComponent<CameraSwitchButton>();
     out.cameraButton->buttonRenderer = switchObject->GetComponent<engine::MeshRenderer>();
     out.cameraButton->rearCamera = cameras.rear;
     out.cameraButton->insideCamera = cameras.inside;
     out.cameraButton->clickSound = Sound(switchObject, "sounds/click");
 
-    GameObject* wiperObject = Node("WiperButton", overlay, Vector3(-5.3f, -2.1f, kOverlayDepth), layer);
-    MakeTouchable(wiperObject, Vector3(0), Vector3(1.2f, 0.9f, 0.2f));
-    GameObject* wiperOn = Part(PrimitiveType::Cube, Unlit(Color(0.2f, 0.95f, 0.95f)), "WiperOn",
-                               wiperObject->transform(), Vector3(0), Vector3(1.2f, 0.9f, 0.2f), layer);
-    GameObject* wiperOff = Part(PrimitiveType::Cube, Unlit(Color(0.35f, 0.45f, 0.5f)), "WiperOff",
-                                wiperObject->transform(), Vector3(0), Vector3(1.2f, 0.9f, 0.2f), layer);
+    GameObject* wiperObject = Node("WiperButton", overlay, Vector3(-5.4f, -2.0f, kOverlayDepth), layer);
+    MakeTouchable(wiperObject, Vector3(0), Vector3(1.3f, 1.3f, 0.2f));
+    GameObject* wiperOn = PictureQuad("WiperOn", pictures::Wiper(true), wiperObject->transform(), Vector3(0),
+                                      engine::Vector2(1.3f, 1.3f), layer);
+    GameObject* wiperOff = PictureQuad("WiperOff", pictures::Wiper(false), wiperObject->transform(), Vector3(0),
+                                       engine::Vector2(1.3f, 1.3f), layer);
     out.wiper = wiperObject->AddComponent<WiperButton>();
     out.wiper->onRenderer = wiperOn->GetComponent<engine::MeshRenderer>();
     out.wiper->offRenderer = wiperOff->GetComponent<engine::MeshRenderer>();

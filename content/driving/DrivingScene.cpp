@@ -5,6 +5,7 @@
 #include "content/passengers/AnimalTemplates.h"
 #include "content/passengers/StopSignBuilder.h"
 #include "content/road/RoadPatches.h"
+#include "content/vehicles/AICarBuilder.h"
 #include "content/vehicles/BusBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,6 +30,8 @@ void DrivingScene::Build() {
     BusParts bus = BuildPlayerBus(kBusName);
     DrivingCameras cameras = CreateDrivingCameras(bus.root->transform(), bus.car, bus.bus);
     WireBusEffects(bus, cameras.rear, cameras.inside);
+    // The town's other car; it waits hidden until the bus enters a patch.
+    BuildAICar();
 
     // The overlay: lever, buttons and its camera, then the back button under that camera.
     OverlayControls controls = CreateOverlayControls(cameras);

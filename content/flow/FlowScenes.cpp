@@ -1,5 +1,9 @@
 #include "content/flow/FlowScenes.h"
 
+#include "content/flow/FrameworkBridgeContent.h"
+#include "content/flow/MenuScene.h"
+#include "content/pictures/PictureCanvas.h"
+#include "content/pictures/Pictures.h"
 #include "content/scenes/LoaderScene.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
@@ -62,19 +66,6 @@ engine::Camera* OverlayCamera(const char* name, int layer, const Vector3& positi
     return camera;
 }
 
-// A flat box facing the overlay camera that the touch detector can hit.
-GameObject* Touchable(const char* name, const Color& color, int layer, engine::Transform* parent,
-                      const Vector3& localPosition, const Vector3& size) {
-    GameObject* o = engine::CreatePrimitive(PrimitiveType::Cube, color, name);
-    o->SetLayer(layer);
-    o->transform()->SetParent(parent, false);
-    o->transform()->SetLocalPosition(localPosition);
-    o->transform()->SetLocalScale(size);
-    o->AddComponent<engine::BoxCollider>();
-    o->AddComponent<InputDetectorBehaviour>();
-    return o;
-}
-
 void NearEmptyMinigame(const char* name, const Color& ground, const Color& prop) {
     MainCamera(Color(0.55f, 0.75f, 0.95f), {0, 3, -7}, {0, 0.5f, 0});
     GameObject* floor = engine::CreatePrimitive(PrimitiveType::Plane, ground, std::string(name) + " floor");
@@ -95,26 +86,8 @@ void FlowScenes::AddToBuild() {
 }
 
 void FlowScenes::BuildSplashScreen() {
-    MainCamera(Color(0.95f, 0.8f, 0.3f), {0, 3, -7}, {0, 0.5f, 0});
-    GameObject* ground = engine::CreatePrimitive(PrimitiveType::Plane, Color(0.4f, 0.7f, 0.35f), "Ground");
-    ground->transform()->SetPosition({0, 0, 0});
-
-    GameObject* controls = GameObject::Create("Menu");
-    controls->SetLayer(kUiLayer);
-    controls->transform()->SetPosition(kButtonsOrigin);
-    OverlayCamera("MenuCamera", kUiLayer, kButtonsOrigin);
-    // The play button leads into the driving scene as the minigames' back button does.
-    GameObject* play = Touchable("PlayButton", Color(0.2f, 0.75f, 0.25f), kUiLayer, controls->transform(),
-                                 {0, 0.5f, 0}, {3, 1.6f, 0.2f});
-    play->AddComponent<BackButton>();
-    const MinigameType games[] = {MinigameType::Washing4, MinigameType::Gas5, MinigameType::Painting6};
-    const Color colors[] = {Color(0.2f, 0.5f, 0.95f), Color(0.9f, 0.5f, 0.1f), Color(0.85f, 0.25f, 0.7f)};
-    for (int i = 0; i < 3; ++i) {
-        GameObject* b =
-            Touchable(("MinigameButton" + MinigameTypeName(games[i])).c_str(), colors[i], kUiLayer,
-                      controls->transform(), {-2.5f + 2.5f * static_cast<float>(i), -2.5f, 0}, {2, 1, 0.2f});
-        b->AddComponent<MinigameTestButton>()->minigame = games[i];
-    }
+    AddFrameworkBridge();
+    MenuScene::Build();
 }
 
 void FlowScenes::BuildBackButton() {
@@ -122,8 +95,10 @@ void FlowScenes::BuildBackButton() {
     root->SetLayer(kUiLayer);
     root->transform()->SetPosition(kButtonsOrigin);
     OverlayCamera("BackButtonCamera", kUiLayer, kButtonsOrigin);
-    GameObject* button = Touchable("BackButton", Color(0.9f, 0.2f, 0.15f), kUiLayer, root->transform(),
-                                   {-6.2f, 4, 0}, {1.2f, 1.2f, 0.2f});
+    GameObject* button = PictureQuad("BackButton", pictures::Back(), root->transform(), {-6.0f, 4, 0},
+                                     engine::Vector2(1.3f, 1.3f), kUiLayer);
+    button->AddComponent<engine::BoxCollider>()->SetSize({1, 1, 0.2f});
+    button->AddComponent<InputDetectorBehaviour>();
     button->AddComponent<BackButton>();
 }
 
@@ -169,8 +144,10 @@ GameObject* FlowScenes::BuildDrivingGameBackButton(engine::Camera* guiCamera) {
     const int layer = engine::LayerMask::NameToLayer("DrivingTouchables");
     engine::Transform* parent = guiCamera ? guiCamera->transform() : nullptr;
     // In front of the GUI camera, top left.
-    GameObject* o = Touchable("DrivingGameBackButton", Color(0.9f, 0.2f, 0.15f), layer >= 0 ? layer : 0,
-                              parent, {-6.2f, 4, 5}, {1.2f, 1.2f, 0.2f});
+    GameObject* o = PictureQuad("DrivingGameBackButton", pictures::Back(), parent, {-5.9f, 4, 5},
+                                engine::Vector2(1.4f, 1.4f), layer >= 0 ? layer : 0);
+    o->AddComponent<engine::BoxCollider>()->SetSize({1, 1, 0.2f});
+    o->AddComponent<InputDetectorBehaviour>();
     auto* button = o->AddComponent<DrivingGameBackButton>();
     button->graphic = o->GetComponent<engine::MeshRenderer>();
     return o;

@@ -1,6 +1,7 @@
 #include "content/road/BuildingTemplates.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Primitives.h"
@@ -64,6 +65,8 @@ GameObject* BuildLook(const Look& look) {
     body->transform()->SetParent(root->transform(), false);
     body->transform()->SetLocalPosition({0, look.body.y * 0.5f, -look.body.z * 0.5f});
     body->transform()->SetLocalScale(look.body);
+    // Solid: the bus halts or slides along a house instead of driving through it.
+    body->AddComponent<engine::BoxCollider>();
     GameObject* roof = engine::CreatePrimitive(PrimitiveType::Cube, look.roof, "Roof");
     roof->transform()->SetParent(root->transform(), false);
     roof->transform()->SetLocalPosition({0, look.body.y + 0.4f, -look.body.z * 0.5f});

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "content/road/BuildingTemplates.h"
+#include "content/road/CrossingPatches.h"
+#include "content/road/PatchBuilder.h"
 #include "content/road/BusStopPatches.h"
 #include "content/road/ServiceBuildingPatches.h"
 #include "engine/core/GameObject.h"
@@ -28,205 +30,11 @@
 
 namespace content {
 
-using engine::Color;
-using engine::GameObject;
-using engine::MaterialPtr;
-using engine::PrimitiveType;
-using engine::Transform;
-using engine::Vector3;
-using Size = Building::BuildingSize;
 
 namespace {
 
-constexpr float kHalfTile = 20.0f;
-constexpr float kRoadWidth = 8.0f;
-constexpr float kHalfRoad = kRoadWidth * 0.5f;
-constexpr float kLineInset = 0.4f;  // edge lines this far inside the road's edge
-// Building fronts stand this far from the road's centre line.
-constexpr float kBuildingLine = kHalfRoad + 2.5f;
-// Trigger volumes stay out of the whisker rays, which skip this layer. They reach
-// below the ground, so a ground ray always starts inside them and never hits them.
-constexpr int kTriggerLayer = 2;  // "Ignore Raycast"
+using namespace roadkit;
 
-MaterialPtr MakeMaterial(const Color& c) {
-    MaterialPtr m = engine::Material::Create("Diffuse");
-    m->SetColor(c);
-    return m;
-}
-
-struct Materials {
-    MaterialPtr grass = MakeMaterial({0.36f, 0.62f, 0.3f, 1});
-    MaterialPtr road = MakeMaterial({0.42f, 0.42f, 0.45f, 1});
-    MaterialPtr line = MakeMaterial({0.97f, 0.97f, 0.97f, 1});
-    MaterialPtr bump = MakeMaterial({0.95f, 0.8f, 0.1f, 1});
-    MaterialPtr wall = MakeMaterial({0.6f, 0.55f, 0.5f, 1});
-    MaterialPtr roof = MakeMaterial({0.45f, 0.42f, 0.4f, 1});
-    MaterialPtr shelter = MakeMaterial({0.2f, 0.45f, 0.85f, 1});
-    MaterialPtr marker = MakeMaterial({1.0f, 0.0f, 1.0f, 1});
-    MaterialPtr trunk = MakeMaterial({0.45f, 0.3f, 0.15f, 1});
-    MaterialPtr crown = MakeMaterial({0.2f, 0.5f, 0.2f, 1});
-};
-
-float YawOf(const Vector3& direction) {
-    return std::atan2(direction.x, direction.z) * engine::Mathf::Rad2Deg;
-}
-
-// Builds one patch in its own frame (root at the origin, unturned); the patch parks
-// itself when it starts.
-class PatchBuilder {
-public:
-    PatchBuilder(const std::string& name, const Materials& m) : m_(m) {
-        root_ = GameObject::Create(name);
-        patch_ = root_->AddComponent<Patch>();
-    }
-
-    Patch* patch() const { return patch_; }
-    Transform* root() const { return root_->transform(); }
-
-    GameObject* Box(const std::string& name, const MaterialPtr& mat, const Vector3& centre,
-                    const Vector3& size, float yaw = 0.0f, Transform* parent = nullptr) {
-        GameObject* g = engine::CreatePrimitive(PrimitiveType::Cube, mat, name);
-        Place(g, parent, centre, yaw);
-        g->transform()->SetLocalScale(size);
-        return g;
-    }
-
-    // Grass the bus drives on: a solid box whose top is the ground (y = 0).
-    void Ground(const Vector3& centre, const Vector3& size) {
-        GameObject* g = Box("Ground", m_.grass, {centre.x, -0.25f, centre.z}, {size.x, 0.5f, size.z});
-        g->AddComponent<engine::BoxCollider>();
-    }
-    void TileGround(float halfLength = kHalfTile) { Ground({0, 0, 0}, {2 * kHalfTile, 0, 2 * halfLength}); }
-
-    // Road surface from a to b (on the ground), with edge lines where asked and a dashed
-    // centre line.
-    void Road(const Vector3& a, const Vector3& b, bool leftEdge = true, bool rightEdge = true,
-              bool dashes = true) {
-        const Vector3 d = b - a;
-        const float length = engine::Vec3::Magnitude(d);
-        const float yaw = YawOf(d);
-        const Vector3 mid = (a + b) * 0.5f;
-        const Vector3 dir = d / length;
-        const Vector3 right(dir.z, 0, -dir.x);
-        Box("Road", m_.road, mid + Vector3(0, 0.01f, 0), {kRoadWidth, 0.02f, length}, yaw);
-        const float edge = kHalfRoad - kLineInset;
-        if (leftEdge)
-            Box("EdgeLine", m_.line, mid - right * edge + Vector3(0, 0.025f, 0), {0.2f, 0.02f, length}, yaw);
-        if (rightEdge)
-            Box("EdgeLine", m_.line, mid + right * edge + Vector3(0, 0.025f, 0), {0.2f, 0.02f, length}, yaw);
-        if (dashes)
-            for (float s = 1.0f; s + 2.0f <= length; s += 4.0f)
-                Box("CentreLine", m_.line, a + dir * (s + 1.0f) + Vector3(0, 0.025f, 0), {0.2f, 0.02f, 2.0f},
-                    yaw);
-    }
-
-    // A quarter circle of road around centre from angle 0 to 90 degrees: the point at
-    // angle t is centre + radius * (sx * -cos t, 0, sin t) (sx = 1: a right turn for a
-    // bus driving in from -Z, sx = -1: a left turn).
-    void Arc(const Vector3& centre, float radius, float sx) {
-        const int segments = 12;
-        const float step = 90.0f / segments;
-        for (int k = 0; k < segments; ++k) {
-            const float t0 = k * step * engine::Mathf::Deg2Rad;
-            const float t1 = (k + 1) * step * engine::Mathf::Deg2Rad;
-            const float tm = (t0 + t1) * 0.5f;
-            auto at = [&](float t, float r) {
-                return centre + Vector3(-sx * std::cos(t) * r, 0, std::sin(t) * r);
-            };
-            const Vector3 mid = at(tm, radius);
-            const float yaw = sx * tm * engine::Mathf::Rad2Deg;
-            const float chord = 2.0f * radius * std::sin((t1 - t0) * 0.5f);
-            // A little longer than the chord, so that the pieces overlap at the joints.
-            Box("Road", m_.road, mid + Vector3(0, 0.01f, 0), {kRoadWidth, 0.02f, chord * 1.08f}, yaw);
-            const float edge = kHalfRoad - kLineInset;
-            for (float r : {radius - edge, radius + edge})
-                Box("EdgeLine", m_.line, at(tm, r) + Vector3(0, 0.025f, 0),
-                    {0.2f, 0.02f, chord * r / radius * 1.08f}, yaw);
-            if (k % 2 == 0)
-                Box("CentreLine", m_.line, mid + Vector3(0, 0.025f, 0), {0.2f, 0.02f, chord}, yaw);
-        }
-    }
-
-    SpeedBump* Bump(const Vector3& position, float yaw) {
-        GameObject* g = GameObject::Create("SpeedBump");
-        Place(g, nullptr, position, yaw);
-        g->SetLayer(kTriggerLayer);
-        auto* volume = g->AddComponent<engine::BoxCollider>();
-        volume->SetIsTrigger(true);
-        volume->SetCenter({0, 1.0f, 0});
-        volume->SetSize({kRoadWidth, 3.0f, 1.0f});
-        auto* bump = g->AddComponent<SpeedBump>();
-        Box("Bump", m_.bump, {0, 0.06f, 0}, {kRoadWidth - 0.4f, 0.12f, 0.8f}, 0.0f, g->transform());
-        return bump;
-    }
-
-    // An entry at the seam `position`, its forward (yaw) pointing out of the patch; a
-    // speed bump lies 3 units inside when asked for.
-    EntryMarker* Entry(const Vector3& position, float yaw, bool withBump = false) {
-        SpeedBump* bump = nullptr;
-        if (withBump) {
-            const Vector3 out(std::sin(yaw * engine::Mathf::Deg2Rad), 0,
-                              std::cos(yaw * engine::Mathf::Deg2Rad));
-            bump = Bump(position - out * 3.0f, yaw);
-        }
-        GameObject* g = GameObject::Create("Entry");
-        Place(g, nullptr, position, yaw);
-        g->SetLayer(kTriggerLayer);
-        auto* volume = g->AddComponent<engine::BoxCollider>();
-        volume->SetIsTrigger(true);
-        volume->SetCenter({0, 2.5f, 0});
-        volume->SetSize({kRoadWidth + 2.0f, 6.0f, 2.0f});
-        auto* marker = g->AddComponent<EntryMarker>();
-        marker->speedBump = bump;
-        return marker;
-    }
-
-    Placeholder* Spot(const Vector3& position, float yaw, Size size) {
-        GameObject* g = GameObject::Create(size == Size::Large ? "PlaceholderLarge" : "PlaceholderSmall");
-        Place(g, nullptr, position, yaw);
-        auto* spot = g->AddComponent<Placeholder>();
-        spot->size = size;
-        GameObject* mark = Box("Marker", m_.marker, {0, 0.5f, 0}, {1, 1, 1}, 0.0f, g->transform());
-        spot->markerRenderer = mark->GetComponent<engine::MeshRenderer>();
-        return spot;
-    }
-    // Buildings along a road running along Z: fronts at the building line, facing it.
-    void SpotLeft(float z, Size size) { Spot({-kBuildingLine, 0, z}, 90.0f, size); }
-    void SpotRight(float z, Size size) { Spot({kBuildingLine, 0, z}, -90.0f, size); }
-
-    void Tree(const Vector3& position) {
-        GameObject* t = engine::CreatePrimitive(PrimitiveType::Cylinder, m_.trunk, "Trunk");
-        Place(t, nullptr, position + Vector3(0, 1.5f, 0), 0.0f);
-        t->transform()->SetLocalScale({0.6f, 1.5f, 0.6f});
-        GameObject* c = engine::CreatePrimitive(PrimitiveType::Sphere, m_.crown, "Crown");
-        Place(c, nullptr, position + Vector3(0, 4.0f, 0), 0.0f);
-        c->transform()->SetLocalScale({4, 4, 4});
-    }
-
-    Transform* Node(const std::string& name, const Vector3& position, Transform* parent = nullptr) {
-        GameObject* g = GameObject::Create(name);
-        Place(g, parent, position, 0.0f);
-        return g->transform();
-    }
-
-    const Materials& materials() const { return m_; }
-
-private:
-    void Place(GameObject* g, Transform* parent, const Vector3& position, float yaw) {
-        g->transform()->SetParent(parent ? parent : root(), false);
-        g->transform()->SetLocalPosition(position);
-        g->transform()->SetLocalRotation(engine::Quat::Euler(0, yaw, 0));
-    }
-
-    const Materials& m_;
-    GameObject* root_ = nullptr;
-    Patch* patch_ = nullptr;
-};
-
-// Entries of a tile: at the middle of its edges, facing out.
-const Vector3 kSouth(0, 0, -kHalfTile), kNorth(0, 0, kHalfTile), kEast(kHalfTile, 0, 0),
-    kWest(-kHalfTile, 0, 0);
-constexpr float kYawSouth = 180.0f, kYawNorth = 0.0f, kYawEast = 90.0f, kYawWest = -90.0f;
 
 Patch* Straight(const Materials& m) {
     PatchBuilder b("Straight01", m);
@@ -414,6 +222,9 @@ Patch* StopBay(const Materials& m) {
     camNode->LookAt(Vector3(5, 1, -1));
     auto* camera = camNode->gameObject()->AddComponent<engine::Camera>();
     camera->fieldOfView = 50;
+    // The sky of the driving cameras, not the engine's default navy.
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = kSkyColor;
     camera->SetEnabled(false);
     // The stop view is the only one on while the bus stands in the bay.
     camNode->gameObject()->AddComponent<engine::AudioListener>()->SetEnabled(false);
@@ -450,6 +261,8 @@ RoadContent CreateRoadPatches() {
         Houses(materials),
         Trees(materials),
     };
+    for (Patch* crossing : CreateCrossingPatches(materials)) road.patches.push_back(crossing);
+    ApplyTestPatchDraws();
     for (Patch* patch : CreateBusStopPatches()) road.patches.push_back(patch);
     road.patches.push_back(CreateServiceBuildingPatch());
     for (Patch* patch : road.patches) patch->transform()->SetPosition(Patch::kParkingPosition);

@@ -75,6 +75,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         }
     }
     MarkChanged();
+    if (go->IsDestroying() || (parent_ && parent_->gameObject()->IsDestroying())) {
+        if (World::Impl* w = CurrentImplOrNull())
+            w->RefreshDestroyMarks(go);
+    }
     if (go->activeInHierarchy() != wasActive) {
         if (World::Impl* w = CurrentImplOrNull())
             w->HierarchyActivationChanged(go, wasActive);

@@ -68,11 +68,16 @@ World::World() : impl_(std::make_unique<Impl>()) {
 
 World::~World() {
     Impl& w = *impl_;
-    std::vector<GameObject*> roots;
-    for (auto& o : w.objects)
-        if (o && !o->transform()->parent())
-            roots.push_back(o.get());
-    w.KillTrees(roots);
+    // Destroy callbacks may create new roots; they go too.
+    for (int guard = 0; guard < 64; ++guard) {
+        std::vector<GameObject*> roots;
+        for (auto& o : w.objects)
+            if (o && Object::Lookup(o->id()) && !o->transform()->parent())
+                roots.push_back(o.get());
+        if (roots.empty())
+            break;
+        w.KillTrees(roots);
+    }
     w.destroyQueue.clear();
     w.Compact();
     for (auto& s : std::vector(w.routines)) w.StopRoutine(s);
@@ -298,7 +303,13 @@ void World::Impl::HierarchyActivationChanged(GameObject* root, bool wasActive) {
 }
 
 void World::Impl::QueueDestroy(Object* o) {
-    if (!o || !Object::Lookup(o->id()) || o->destroying_)
+    // An object marked only because its parent is queued is queued itself too: if it is
+    // moved out of that tree before the flush, it still dies.
+    if (!o || !Object::Lookup(o->id()) || IsQueuedForDestroy(o))
+        return;
+    if (auto* go = dynamic_cast<GameObject*>(o); go && go->dying_)
+        return;
+    if (auto* c = dynamic_cast<Component*>(o); c && c->dying_)
         return;
     if (dynamic_cast<Transform*>(o)) {
         Debug::LogError(
@@ -366,44 +377,72 @@ void World::Impl::KillComponent(Component* c, bool callbacks) {
     }
 }
 
-void World::Impl::KillTrees(const std::vector<GameObject*>& roots) {
-    std::vector<Ref<GameObject>> rootRefs;
-    std::vector<Ref<GameObject>> all;
-    for (GameObject* root : roots) {
-        if (!root || root->dying_ || !Object::Lookup(root->id()))
+namespace {
+
+// The trees of every seed as they stand now, each object once, pre-order.
+std::vector<GameObject*> CurrentTrees(const std::vector<Ref<GameObject>>& seeds) {
+    std::vector<GameObject*> out;
+    std::unordered_set<GameObject*> seen;
+    for (auto& r : seeds) {
+        GameObject* g = r.Get();
+        if (!g || seen.count(g))
             continue;
-        rootRefs.push_back(root);
         std::vector<GameObject*> tree;
-        detail::CollectHierarchy(root, true, tree);
-        for (GameObject* g : tree)
-            if (!g->dying_)
-                all.push_back(g);
+        detail::CollectHierarchy(g, true, tree);
+        for (GameObject* t : tree)
+            if (seen.insert(t).second)
+                out.push_back(t);
     }
-    for (auto& r : all) {
-        r->dying_ = true;
-        r->destroying_ = true;
-    }
-    // Phase 1: OnDisable of every enabled component, then every OnDestroy, while all
-    // objects of the trees are still alive and readable.
-    for (auto& r : all) {
-        GameObject* go = r.Get();
-        if (!go)
-            continue;
-        std::vector<Ref<Component>> comps(go->components_.begin(), go->components_.end());
-        for (auto& cr : comps) {
+    return out;
+}
+
+}  // namespace
+
+void World::Impl::KillTrees(const std::vector<GameObject*>& roots) {
+    // Every object taken once stays doomed, even if a callback moves it out of its tree;
+    // the trees are re-read after each round of callbacks, so children made or moved in
+    // by a destroy callback get their callbacks too. A nested call (a destroy callback
+    // destroying an ancestor) delivers whatever the outer pass has not reached yet
+    // before it frees anything.
+    std::vector<Ref<GameObject>> seeds;
+    for (GameObject* root : roots)
+        if (root && !root->dying_ && Object::Lookup(root->id()))
+            seeds.push_back(root);
+    if (seeds.empty())
+        return;
+    constexpr int kMaxRounds = 64;
+    for (int round = 0;; ++round) {
+        std::vector<GameObject*> trees = CurrentTrees(seeds);
+        std::vector<Ref<Component>> pending;
+        for (GameObject* g : trees) {
+            if (!g->dying_) {
+                g->dying_ = true;
+                g->destroying_ = true;
+                seeds.push_back(g);
+            }
+            for (Component* c : g->components_) {
+                c->destroying_ = true;
+                if (!c->dying_)
+                    pending.push_back(c);
+            }
+        }
+        if (pending.empty())
+            break;
+        if (round == kMaxRounds) {
+            Debug::LogError("Destroy callbacks keep adding objects to the trees being destroyed; the rest are "
+                            "freed without callbacks.");
+            break;
+        }
+        // OnDisable of every enabled component first, then every OnDestroy, while all
+        // objects of the trees are still alive and readable.
+        for (auto& cr : pending) {
             Component* c = cr.Get();
             if (!c || c->dying_ || !c->enabledCalled_)
                 continue;
             c->enabledCalled_ = false;
             CallSafely([c] { c->OnDisable(); });
         }
-    }
-    for (auto& r : all) {
-        GameObject* go = r.Get();
-        if (!go)
-            continue;
-        std::vector<Ref<Component>> comps(go->components_.begin(), go->components_.end());
-        for (auto& cr : comps) {
+        for (auto& cr : pending) {
             Component* c = cr.Get();
             if (!c || c->dying_)
                 continue;
@@ -413,18 +452,13 @@ void World::Impl::KillTrees(const std::vector<GameObject*>& roots) {
                 CallSafely([c] { c->OnDestroy(); });
         }
     }
-    // Phase 2: the trees as they are now (callbacks may have added children) die.
-    std::vector<GameObject*> doomed;
-    for (auto& r : rootRefs) {
-        GameObject* root = r.Get();
-        if (!root)
-            continue;
-        detail::CollectHierarchy(root, true, doomed);
-    }
+    std::vector<GameObject*> doomed = CurrentTrees(seeds);
     for (GameObject* go : doomed) {
         go->dying_ = true;
+        go->destroying_ = true;
         for (Component* c : go->components_) {
             c->dying_ = true;
+            c->destroying_ = true;
             ForEachSystem([c](WorldSystem& s) { s.OnComponentDestroyed(c); });
         }
     }
@@ -432,6 +466,27 @@ void World::Impl::KillTrees(const std::vector<GameObject*>& roots) {
     for (GameObject* go : doomed)
         for (Component* c : go->components_) CancelInvokes(c, nullptr);
     for (GameObject* go : doomed) FreeObject(go);
+}
+
+bool World::Impl::IsQueuedForDestroy(const Object* o) const {
+    for (auto& r : destroyQueue)
+        if (r.id() == o->id())
+            return true;
+    return false;
+}
+
+void World::Impl::RefreshDestroyMarks(GameObject* moved) {
+    std::vector<GameObject*> tree;
+    detail::CollectHierarchy(moved, true, tree);
+    for (GameObject* g : tree) {
+        if (g->dying_)
+            continue;  // taken by a destroy pass already: it goes with that pass
+        GameObject* parent = detail::ParentObject(g);
+        g->destroying_ = IsQueuedForDestroy(g) || (parent && parent->destroying_);
+        for (Component* c : g->components_)
+            if (!c->dying_)
+                c->destroying_ = g->destroying_ || IsQueuedForDestroy(c);
+    }
 }
 
 void World::Impl::FreeObject(GameObject* go) {

@@ -6,6 +6,27 @@
 // delayed calls and routines -> systems' Animate (tweens, animation events) ->
 // LateUpdate -> systems' Render (visibility, camera render callbacks) -> end-of-frame
 // routines -> systems' EndFrame -> destroy flush -> pending scene operations.
+//
+// The destroy rule. Every component that got Awake gets exactly one OnDisable (if it was
+// enabled) and then exactly one OnDestroy, and no callback after that, whatever a destroy
+// callback does to its own tree, its ancestors or other trees:
+// - A tree dies in rounds: OnDisable of every enabled component of the tree, then every
+//   OnDestroy, in pre-order; then the tree is read again and the same runs for whatever a
+//   callback added (new children, components that woke, objects moved in). Only then is
+//   anything freed, so every object of the tree is readable in every destroy callback.
+// - An object taken by a destroy pass dies with it, even if a callback moves it out of the
+//   tree before its own callbacks run (it still gets them); its new children go too.
+// - Components added to a dying object never wake, and get no callbacks.
+// - A destroy callback that destroys an ancestor at once (DestroyImmediate) delivers the
+//   callbacks the outer pass has not reached yet before it frees the larger tree.
+// - Destroy (deferred) marks the object's tree; the marks follow the hierarchy until the
+//   flush: an object moved out lives on as a normal object, unless it was destroyed
+//   itself; an object moved in dies with the tree.
+// - At world end, roots made by destroy callbacks are destroyed too: nothing is left.
+// Choices pinned by tests:
+// - A message to an inactive object reaches its components whose Awake never ran.
+// - A handler whose owner got a deferred Destroy is still called until the flush.
+// - A repeating delayed call makes one call in a very long frame; it does not catch up.
 #include <functional>
 #include <memory>
 #include <typeindex>

@@ -138,6 +138,9 @@ struct World::Impl {
     // Two-phase: every OnDisable/OnDestroy of the trees first, then the objects die.
     void KillTrees(const std::vector<GameObject*>& roots);
     void FreeObject(GameObject* go);
+    bool IsQueuedForDestroy(const Object* o) const;
+    // After `moved` changed parent: deferred-destroy marks follow the new hierarchy.
+    void RefreshDestroyMarks(GameObject* moved);
     void FlushDestroys();
     void Compact();
     void FreeDead();

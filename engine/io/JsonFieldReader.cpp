@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 namespace engine {
 namespace {
@@ -203,6 +204,10 @@ static void ReadArray(const nlohmann::ordered_json* v, const std::string& path, 
     result.reserve(v->size());
     bool good = true;
     for (size_t i = 0; i < v->size(); ++i) {
+        // A null string stands for an absent entry: its readers skip those one by one.
+        if constexpr (std::is_same_v<T, std::string>)
+            if ((*v)[i].is_null())
+                continue;
         T element{};
         std::string message;
         if (!ToElement((*v)[i], element, message)) {

@@ -100,6 +100,9 @@ public:
     // The bytes to upload (width * height * 4, row 0 at the bottom). They stay
     // available to the backend after the readable copy was dropped.
     const std::vector<uint8_t>& pixelData() const { return data_; }
+    // The readable copy's bytes for in-place drawing (same layout), or null when the
+    // texture is not readable. Writes skip the format's forced channels; Apply as usual.
+    uint8_t* MutablePixelData() { return readable_ && !data_.empty() ? data_.data() : nullptr; }
     // Opaque per-backend state (the GL texture name...), released with the texture.
     std::shared_ptr<void> backendData;
     // Graphics id as the native drawing bridge would use it; set by a backend.

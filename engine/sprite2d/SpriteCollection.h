@@ -37,6 +37,8 @@ public:
 
     std::string spriteCollectionName;
     float pixelsPerUnit = 100;
+    // 1 / the orthographic size the sprites were made for (billboards keep their screen size by it).
+    float invOrthoSize = 1;
     std::vector<Atlas> atlases;
     // One per atlas, "Sprites/Default" with the atlas as main texture once it is set.
     std::vector<MaterialPtr> materials;

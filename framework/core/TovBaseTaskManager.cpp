@@ -54,6 +54,17 @@ engine::Routine TovBaseTaskManager::TovBaseTaskState::StartAndWait() {
 }
 
 engine::Routine TovBaseTaskManager::TovBaseTaskState::CallWrapper(std::shared_ptr<TovBaseTaskState> self) {
+    // However the wrapper ends (the routine threw, which ends it without Finished, or the
+    // host was destroyed), callers waiting in StartAndWait resume.
+    struct EndGuard {
+        std::shared_ptr<TovBaseTaskState> state;
+        ~EndGuard() {
+            if (state->wrapperActive_) {
+                state->wrapperActive_ = false;
+                state->running = false;
+            }
+        }
+    } guard{self};
     // The routine never advances in the frame in which the task was started.
     co_await engine::NextFrame{};
     while (self->running) {

@@ -24,6 +24,7 @@ void TovBaseThreadManager::RegisterReset() {
         }
         std::lock_guard lock(delayedLock_);
         _delayed.clear();
+        _delayedFromWorkers.clear();
     });
 }
 
@@ -32,6 +33,7 @@ void TovBaseThreadManager::Initialize() {
     if (initialized || !engine::World::CurrentOrNull())
         return;
     initialized = true;
+    mainThreadId_ = std::this_thread::get_id();
     engine::GameObject* go = engine::GameObject::Create("TovBaseThreadManager");
     _current = go->AddComponent<TovBaseThreadManager>();
     engine::DontDestroyOnLoad(go);
@@ -44,6 +46,7 @@ TovBaseThreadManager* TovBaseThreadManager::Current() {
 
 void TovBaseThreadManager::Awake() {
     RegisterReset();
+    mainThreadId_ = std::this_thread::get_id();
     _current = this;
     initialized = true;
 }
@@ -92,15 +95,24 @@ void TovBaseThreadManager::StartWorker(Action action) {
     }).detach();
 }
 
+bool TovBaseThreadManager::OnMainThread() {
+    const std::thread::id main = mainThreadId_.load();
+    return main == std::thread::id() || main == std::this_thread::get_id();
+}
+
 void TovBaseThreadManager::QueueOnMainThread(Action action, float time) {
     if (time == 0.0f) {
         std::lock_guard lock(actionsLock_);
         _actions.push_back(std::move(action));
+        return;
+    }
+    std::lock_guard lock(delayedLock_);
+    if (OnMainThread()) {
+        _delayed.push_back({engine::Time::time() + time, std::move(action)});
     } else {
-        // Time::time() is a plain read of the frame's clock.
-        float due = engine::Time::time() + time;
-        std::lock_guard lock(delayedLock_);
-        _delayed.push_back({due, std::move(action)});
+        // The frame clock belongs to the main thread: a worker's delay is turned into a due
+        // time there, at the next pass.
+        _delayedFromWorkers.push_back({time, std::move(action)});
     }
 }
 
@@ -117,6 +129,9 @@ void TovBaseThreadManager::Update() {
         std::lock_guard lock(delayedLock_);
         _currentDelayed.clear();
         float now = engine::Time::time();
+        for (DelayedQueueItem& item : _delayedFromWorkers)
+            _delayed.push_back({now + item.time, std::move(item.action)});
+        _delayedFromWorkers.clear();
         for (auto it = _delayed.begin(); it != _delayed.end();) {
             if (it->time <= now) {
                 _currentDelayed.push_back(std::move(*it));

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -51,6 +52,10 @@ private:
     static inline std::vector<Action> _actions;
     static inline std::mutex delayedLock_;
     static inline std::vector<DelayedQueueItem> _delayed;
+    // Queued by other threads: `time` is still the delay, made due on the main thread.
+    static inline std::vector<DelayedQueueItem> _delayedFromWorkers;
+    static inline std::atomic<std::thread::id> mainThreadId_{};
+    static bool OnMainThread();
 
     std::vector<Action> _currentActions;
     std::vector<DelayedQueueItem> _currentDelayed;

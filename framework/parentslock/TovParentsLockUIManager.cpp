@@ -111,9 +111,14 @@ engine::RectTransform* TovParentsLockUIManager::ActiveShakeTarget() const {
 }
 
 void TovParentsLockUIManager::ShakeToShowError(std::function<void()> onMotionFinished) {
+    // The caller waits for the call back to take input again: it comes even when the
+    // active layout has no row to shake or the motion cannot run.
     engine::RectTransform* target = ActiveShakeTarget();
-    if (!target)
+    if (!target || !gameObject()->activeInHierarchy()) {
+        if (onMotionFinished)
+            onMotionFinished();
         return;
+    }
     if (shakeTarget_.Get() != target) {
         shakeTarget_ = target;
         shakeRest_ = target->anchoredPosition();
@@ -128,20 +133,30 @@ engine::Routine TovParentsLockUIManager::ShakeMotion(engine::Ref<engine::RectTra
     const float left = x0 - SHAKE_OFFSET;
     const float right = x0 + SHAKE_OFFSET;
     const float wait = SHAKE_DURATION + SHAKE_PAUSE;
-    if (!target)
+    auto lost = [&] {
+        if (onMotionFinished)
+            onMotionFinished();
+    };
+    if (!target) {
+        lost();
         co_return;
+    }
     TovTweenTransform::TovMoveLocal(target.Get(), engine::Vector2{x0 - SHAKE_OFFSET / 2, y}, SHAKE_DURATION,
                                     TovTweenEaseType::QuadIn);
     co_await engine::Seconds{wait};
     for (int i = 0; i < 8; ++i) {
-        if (!target)
+        if (!target) {
+            lost();
             co_return;
+        }
         TovTweenTransform::TovMoveLocal(target.Get(), engine::Vector2{i % 2 == 0 ? right : left, y},
                                         SHAKE_DURATION, TovTweenEaseType::LinearEaseIn);
         co_await engine::Seconds{wait};
     }
-    if (!target)
+    if (!target) {
+        lost();
         co_return;
+    }
     // The last move brings the row home, so a kept gate shakes around the same place next time.
     TovTweenTransform::TovMoveLocal(target.Get(), engine::Vector2{x0, y}, SHAKE_DURATION,
                                     TovTweenEaseType::LinearEaseOut, std::move(onMotionFinished));

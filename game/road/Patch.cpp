@@ -221,6 +221,15 @@ Patch* Patch::GetAvailablePatch() {
         Debug::LogError("GetAvailablePatch: no free patch left");
         return nullptr;
     }
+    while (!testDrawQueue.empty()) {
+        const std::string wanted = testDrawQueue.front();
+        testDrawQueue.erase(testDrawQueue.begin());
+        for (auto& p : availablePatches)
+            if (p && p->name() == wanted) {
+                Debug::Log("GetAvailablePatch: test draw " + wanted);
+                return p.Get();
+            }
+    }
     const int index = Mathf2::BetterRandomInt(0, count - 1);
     Debug::Log("GetAvailablePatch: " + std::to_string(count));
     if (engine::Application::isDebugBuild())

@@ -4,6 +4,7 @@
 // the current patch (the one the bus last entered), the previous one behind it and
 // the waiting patches attached at the current patch's other entries.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/ClassRegistry.h"
@@ -51,6 +52,9 @@ public:
     static engine::Ref<Patch> currentPatch;
     static engine::Ref<Patch> previousPatch;
     static std::vector<engine::Ref<Patch>> waitingPatches;
+    // Test runs only: names of patches that the next draws of GetAvailablePatch take, front
+    // first, while they are free (filled by the road content from the environment).
+    static inline std::vector<std::string> testDrawQueue;
 
     // Builds the road on the driving scene's first frame: restores the stored layout
     // ("patchglobal") or makes a fresh start at worldPosition facing forward. Returns the

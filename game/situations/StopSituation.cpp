@@ -17,6 +17,7 @@
 #include "game/controls/NewGearShifter.h"
 #include "game/road/Patch.h"
 #include "game/situations/BusStopCamera.h"
+#include "game/vehicles/AIVehicle.h"
 #include "game/vehicles/Bus.h"
 #include "minigames/seating/SeatingCamera.h"
 
@@ -41,9 +42,10 @@ bool IsNode(const Transform* body, const engine::Ref<Transform>& node) {
     return body && node.Get() == body;
 }
 
-// The AI car comes with the crossings; no scene has one yet.
+// The scene's AI car, when it has one.
 Transform* FindAICarTransform() {
-    return nullptr;
+    AIVehicle* ai = AIVehicle::GetInstance();
+    return ai ? ai->GetTransform() : nullptr;
 }
 
 }  // namespace

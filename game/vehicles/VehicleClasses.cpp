@@ -2,6 +2,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/World.h"
+#include "game/vehicles/AIVehicle.h"
 #include "game/vehicles/Bus.h"
 #include "game/vehicles/BusBlinker.h"
 #include "game/vehicles/BusBrakeLight.h"
@@ -25,6 +26,7 @@ void RegisterVehicleClasses() {
     ClassRegistry::Register<Car, Behaviour>("Car");
     ClassRegistry::Register<CarWhiskers, Behaviour>("CarWhiskers");
     ClassRegistry::Register<Bus, Behaviour>("Bus");
+    ClassRegistry::Register<AIVehicle, Behaviour>("AIVehicle");
     ClassRegistry::Register<BusEvents, Behaviour>("BusEvents");
     ClassRegistry::Register<CarBody, Behaviour>("CarBody");
     ClassRegistry::Register<BusSounds, Behaviour>("BusSounds");
@@ -43,6 +45,7 @@ void RegisterVehicleClasses() {
         resetsAdded = true;
         engine::ResetRegistry::Add([] {
             Bus::ResetClassState();
+            AIVehicle::ResetClassState();
             BusNitro::ResetClassState();
             Seat::ResetClassState();
             SeatingCamera::ResetClassState();

@@ -62,6 +62,11 @@ TEST_F(AppTest, HelpListsEveryOptionAndExitsZero) {
     for (const char* opt : {"--headless", "--scene", "--seconds", "--dt", "--seed", "--size", "--platform",
                             "--script", "--screenshot", "--log", "--report", "--track", "--help"})
         EXPECT_NE(out.find(opt), std::string::npos) << opt;
+    // The keys a script may name, and every exit code.
+    for (const char* key : {" escape", " space", " left_shift", " up", " f1", " mouse_0", " a "})
+        EXPECT_NE(out.find(key), std::string::npos) << key;
+    for (const char* code : {"0 normal", "1 an exception", "2 bad options", "3 a", "4 no display"})
+        EXPECT_NE(out.find(code), std::string::npos) << code;
 }
 
 TEST_F(AppTest, BadOptionsExitTwoWithAMessage) {
@@ -144,10 +149,57 @@ TEST_F(AppTest, ScriptQuitEndsTheRunAndWaitLogTimeOutIsAnError) {
     std::string report = Path("quit.json");
     int code = App::Main(
         {"--headless", "--scene", "sandbox", "--script", script, "--seconds", "30", "--report", report});
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, App::kExitFailedStep);
     nlohmann::json j = ReadJson(report);
     EXPECT_LT(j["seconds"].get<double>(), 1.0);
     EXPECT_EQ(j["log"]["errors"], 1);
+}
+
+// Every way a run can fail to do what it was asked ends with its own code, not 0.
+TEST_F(AppTest, FailedStepsAndOutputsExitWithTheirOwnCode) {
+    struct Case {
+        const char* name;
+        std::string script;     // empty: none
+        std::string extra;      // more arguments
+        int code;
+        const char* mentions;   // in the output
+    };
+    const Case cases[] = {
+        {"waitlog time-out", "waitlog never-logged 0.1\n", "", App::kExitFailedStep, "waitlog timed out"},
+        {"missing tap target", "tapobj Nobody\n", "", App::kExitFailedStep, "no object 'Nobody'"},
+        {"missing hold target", "holdobj \"No Body\" 0.1\n", "", App::kExitFailedStep, "no object 'No Body'"},
+        {"missing drag target", "dragobj Nobody 1 1 0.1\n", "", App::kExitFailedStep, "no object"},
+        {"unwritable screenshot", "screenshot /nonexistent/dir/shot.png\n", "", App::kExitFailedStep,
+         "Screenshot /nonexistent/dir/shot.png"},
+        {"unwritable report", "", "--report /nonexistent/dir/report.json", App::kExitUsage,
+         "/nonexistent/dir/report.json"},
+        {"quoted name found", "wait 0.1\ntapobj \"Red Box\"\n", "", App::kExitOk, ""},
+    };
+    for (const Case& c : cases) {
+        std::string args = "--headless --scene sandbox --seconds 0.5";
+        if (!c.script.empty())
+            args += " --script " + Write("script.txt", c.script);
+        args += " " + c.extra;
+        std::string out;
+        EXPECT_EQ(Exec(args, &out), c.code) << c.name << "\n" << out;
+        EXPECT_NE(out.find(c.mentions), std::string::npos) << c.name << "\n" << out;
+    }
+}
+
+TEST_F(AppTest, AWindowRunWithoutADisplaySaysSoAndExitsNonZero) {
+    std::string out;
+    const int code = Exec("--scene sandbox --seconds 0.1", &out);  // ctest runs with the offscreen driver
+    EXPECT_EQ(code, App::kExitNoDisplay) << out;
+    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+}
+
+TEST_F(AppTest, TheLoaderSceneOnItsOwnSaysItNeedsATarget) {
+    std::string out;
+    const std::string report = Path("loader.json");
+    EXPECT_EQ(Exec("--headless --scene loader --seconds 1 --report " + report, &out), 0) << out;
+    EXPECT_NE(out.find("no target scene"), std::string::npos) << out;
+    EXPECT_EQ(out.find("couldn't be loaded"), std::string::npos) << out;
+    EXPECT_EQ(ReadJson(report)["log"]["errors"], 0);
 }
 
 class Thrower : public engine::Behaviour {
@@ -173,6 +225,31 @@ TEST_F(AppTest, AnExceptionFromACallbackExitsOne) {
         });
     EXPECT_EQ(code, 1);
     EXPECT_GE(ReadJson(report)["log"]["exceptions"].get<int>(), 1);
+}
+
+// What saves on application pause (the disk cache's registry) saves at the end of a run.
+class PauseRecorder : public engine::Behaviour {
+public:
+    static std::vector<bool>& Seen() {
+        static std::vector<bool> seen;
+        return seen;
+    }
+    void OnApplicationPause(bool paused) override { Seen().push_back(paused); }
+};
+
+TEST_F(AppTest, TheEndOfARunRaisesApplicationPauseOnce) {
+    PauseRecorder::Seen().clear();
+    AppOptions o;
+    o.headless = true;
+    o.scene = "pausing";
+    o.seconds = 0.1f;
+    const int code = App::Run(o, [] {
+        engine::ClassRegistry::Register<PauseRecorder, engine::Behaviour>("PauseRecorder");
+        engine::SceneManager::AddToBuild(
+            "pausing", [] { engine::GameObject::Create("Recorder")->AddComponent<PauseRecorder>(); });
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(PauseRecorder::Seen(), std::vector<bool>{true});
 }
 
 }  // namespace

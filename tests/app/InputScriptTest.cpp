@@ -27,6 +27,10 @@ TEST(InputScriptTest, EachCommandParses) {
         {"tapobj Box", Kind::TapObj, {}, 0, "Box"},
         {"holdobj @Camera 2", Kind::HoldObj, {}, 2, "@Camera"},
         {"dragobj Box 100 -50 1", Kind::DragObj, {100, -50}, 1, "Box"},
+        {"tapobj \"Red Box\"", Kind::TapObj, {}, 0, "Red Box"},
+        {"holdobj \"Red Box\" 2", Kind::HoldObj, {}, 2, "Red Box"},
+        {"dragobj \"Red  Box\" 100 -50 1", Kind::DragObj, {100, -50}, 1, "Red  Box"},
+        {"key \"left shift\"", Kind::Key, {}, 0, "left shift"},
         {"waitlog Scene loaded 3", Kind::WaitLog, {}, 3, "Scene loaded"},
         {"waitlog \"two  spaces\" 3", Kind::WaitLog, {}, 3, "two  spaces"},
         {"screenshot out/a b.png", Kind::Screenshot, {}, 0, "out/a b.png"},
@@ -76,6 +80,9 @@ TEST(InputScriptTest, BadLinesNameTheirLineNumber) {
         "waitlog text",     // missing time
         "screenshot",       // missing file
         "quit now",         // extra argument
+        "tapobj \"Red Box",  // unclosed quote
+        "tapobj \"\"",       // empty quoted name
+        "holdobj \"Red Box\"",  // missing time after a quoted name
         "Tap 1 2",          // commands are lower case
     };
     for (const char* bad : cases) {

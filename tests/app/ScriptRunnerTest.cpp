@@ -136,13 +136,36 @@ TEST(ScriptRunnerTest, WaitLogTimesOutWithAnErrorAndGoesOn) {
     EXPECT_EQ(input.events[1], "2 keydown a");
 }
 
-TEST(ScriptRunnerTest, OldLinesDoNotSatisfyALaterWaitLog) {
+TEST(ScriptRunnerTest, WaitLogSeesEveryLineSinceThePreviousMatchOrTheStart) {
     RecordingInput input;
-    ScriptRunner runner(Script("wait 0.25\nwait 0.25\nwaitlog early 0.25"), input);
-    runner.OnLog("early");  // before the command preceding the waitlog started
+    // Lines from several commands back count; a line a waitlog matched does not count twice.
+    ScriptRunner runner(Script("wait 0.25\nwait 0.25\nwaitlog early 0.25\nwaitlog early 0.25\nquit"), input);
+    runner.OnLog("early");  // as the scene loads, before the first frame
     RunFrames(runner, input, 0.25);
-    ASSERT_FALSE(input.events.empty());
-    EXPECT_NE(input.events[0].find("timed out"), std::string::npos);
+    ASSERT_EQ(input.events.size(), 2u);
+    EXPECT_NE(input.events[0].find("Script line 4: waitlog timed out"), std::string::npos) << input.events[0];
+    EXPECT_EQ(runner.failures(), 1);
+}
+
+TEST(ScriptRunnerTest, AScreenshotIsOfTheFrameBeforeTheNextCommandActs) {
+    RecordingInput input;
+    ScriptRunner runner(Script("screenshot a.png\ntap 1 1\nscreenshot b.png\nkey a"), input);
+    RunFrames(runner, input, 0.25);
+    EXPECT_EQ(input.events, (std::vector<std::string>{"0 shot a.png", "1 down0 1,1", "2 up0 1,1",
+                                                      "2 shot b.png", "3 keydown a", "4 keyup a"}));
+}
+
+TEST(ScriptRunnerTest, FailedStepsAreCounted) {
+    RecordingInput input;
+    ScriptRunner runner(Script("tapobj Nobody\nholdobj \"No One\" 1\nwaitlog never 0.25"), input);
+    RunFrames(runner, input, 0.25);
+    EXPECT_EQ(runner.failures(), 3);
+    RecordingInput clean;
+    clean.objects["Red Box"] = {5, 5};
+    ScriptRunner fine(Script("tapobj \"Red Box\""), clean);
+    RunFrames(fine, clean, 0.25);
+    EXPECT_EQ(fine.failures(), 0);
+    EXPECT_EQ(clean.events.front(), "0 down0 5,5");
 }
 
 }  // namespace

@@ -156,6 +156,25 @@ TEST_F(Mathf2Test, MoreGridPointsThanCellsStopsWithAnError) {
     EXPECT_TRUE(Mathf2::RandomGridPointsInRect(1, 0.0f, engine::Rect{0, 0, 3, 2}).empty());
 }
 
+TEST_F(Mathf2Test, FineGridSpacingsDrawPointsWithoutBuildingTheGrid) {
+    struct Row {
+        float spacing;
+        int errors;  // a grid beyond the int range is cut to its first rows, with a line
+    };
+    for (const Row& row : {Row{0.01f, 0}, Row{0.0001f, 1}}) {
+        engine::Debug::ClearCapture();
+        auto points = Mathf2::RandomGridPointsInRect(3, row.spacing, engine::Rect{0, 0, 100, 100});
+        ASSERT_EQ(points.size(), 3u) << row.spacing;
+        std::set<std::pair<float, float>> cells;
+        for (const Vector3& p : points) {
+            EXPECT_TRUE(p.x >= 0.0f && p.x < 100.0f && p.y >= 0.0f && p.y < 100.0f) << row.spacing;
+            cells.insert({p.x, p.y});
+        }
+        EXPECT_EQ(cells.size(), 3u) << row.spacing;
+        EXPECT_EQ(engine::Debug::Count(engine::LogType::Error), row.errors) << row.spacing;
+    }
+}
+
 TEST_F(Mathf2Test, RandomPointsKeepTheirColumnsAndSpreadUpward) {
     engine::Rect rect{0, 0, 3, 10};  // 3 columns; 7 points: 2 completed rows
     auto points = Mathf2::RandomPointsInRect(7, 1.0f, rect);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -91,6 +93,7 @@ void PhysDrag::OnTouch(const engine::Value& touch) {
         return;
     fingerid = t->fingerId;
     state = DraggableState::dragged;
+    lastMouse_ = t->position;
     startPosition = targetPosition = transform()->position();
     if (Rigidbody* body = Body()) {
         body->SetUseGravity(false);
@@ -121,19 +124,31 @@ void PhysDrag::FixedUpdate() {
 }
 
 void PhysDrag::DragStep(Rigidbody* body) {
+    std::optional<engine::Vector2> moved;
     for (const engine::Touch& t : engine::Input::touches()) {
-        if (t.fingerId != fingerid || t.phase != engine::TouchPhase::Moved)
-            continue;
-        Camera* camera = Camera::main();
-        if (!camera)
+        if (t.fingerId == fingerid && t.phase == engine::TouchPhase::Moved) {
+            moved = t.position;
             break;
-        startPosition = transform()->position();
-        engine::Ray ray = camera->ScreenPointToRay(Vector3(t.position.x, t.position.y, 0));
-        lastDirPointed = ray.direction;
-        targetPosition = GetTarget(ray.direction);
-        direction = Vec3::Normalized(targetPosition - startPosition);
-        dxtarget = 0;
-        break;
+        }
+    }
+    // On a desktop the mouse is finger 0 of the touch detector but makes no touches;
+    // where the mouse already makes touches (or follows one) it is not read twice.
+    if (!moved && fingerid == 0 && !engine::Application::isMobilePlatform() &&
+        !engine::Input::mouseSimulatesTouch() && engine::Input::GetMouseButton(0)) {
+        const Vector3 m = engine::Input::mousePosition();
+        if (m.x != lastMouse_.x || m.y != lastMouse_.y)
+            moved = engine::Vector2(m.x, m.y);
+    }
+    if (moved) {
+        lastMouse_ = *moved;
+        if (Camera* camera = Camera::main()) {
+            startPosition = transform()->position();
+            engine::Ray ray = camera->ScreenPointToRay(Vector3(moved->x, moved->y, 0));
+            lastDirPointed = ray.direction;
+            targetPosition = GetTarget(ray.direction);
+            direction = Vec3::Normalized(targetPosition - startPosition);
+            dxtarget = 0;
+        }
     }
 
     if (dxtarget >= Vec3::Distance(startPosition, targetPosition)) {

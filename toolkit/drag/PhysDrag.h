@@ -2,7 +2,7 @@
 // Pulls a rigid body toward the point where the finger's ray meets a plane set
 // relative to the main camera, by velocity changes in every physics step capped at
 // maxSpeed; announces "OnMaxSpeedReached" to its listeners in every step the cap
-// applies. Follows touches only (the finger that pressed it).
+// applies. Follows the finger that pressed it; on a desktop the mouse as finger 0.
 #include <vector>
 
 #include "engine/core/ClassRegistry.h"
@@ -51,4 +51,6 @@ private:
     engine::Rigidbody* Body() const;
     void Release();
     void DragStep(engine::Rigidbody* body);
+
+    engine::Vector2 lastMouse_{0, 0};  // the pointer at the last drag target
 };

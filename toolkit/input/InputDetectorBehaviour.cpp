@@ -151,8 +151,11 @@ void InputDetectorBehaviour::Awake() {
         return;
     registered_ = true;
     State().instances.emplace_back(this);
-    table_.clear();
-    table_.emplace_back(gameObject());
+    // Listeners added while the scene was built, or while this object was inactive,
+    // stay; the detector's own object goes first.
+    Ref<GameObject> own(gameObject());
+    if (table_.empty() || table_.front().id() != own.id())
+        table_.insert(table_.begin(), own);
 }
 
 void InputDetectorBehaviour::Update() {

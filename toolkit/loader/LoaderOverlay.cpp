@@ -41,6 +41,12 @@ bool LoaderOverlay::RequestLoad(ClassWide& classWide, const std::string& sceneNa
 
 void LoaderOverlay::Start() {
     Debug::Log("Start loader");
+    if (classWide_.nextScene.empty()) {
+        // Opened on its own (busgame --scene loader): there is nothing to change to.
+        Debug::Log(TypeName() + ": no target scene; the loader runs on the way to a scene named by " +
+                   TypeName() + ".LoadScene(name)");
+        return;
+    }
     engine::Transform* t = transform();
     auto child = [&](const char* name) -> GameObject* {
         engine::Transform* c = t->Find(name);

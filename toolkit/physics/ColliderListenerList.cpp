@@ -2,11 +2,76 @@
 
 #include <algorithm>
 
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "toolkit/physics/ColliderEvent.h"
+
 using engine::GameObject;
 using engine::ObjectId;
 using engine::Ref;
 
 namespace toolkit::detail {
+namespace {
+
+enum class Contact { None, CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
+
+Contact ContactOf(const std::string& message) {
+    static const std::pair<const char*, Contact> names[] = {
+        {"OnCollisionEnter", Contact::CollisionEnter}, {"OnCollisionStay", Contact::CollisionStay},
+        {"OnCollisionExit", Contact::CollisionExit},   {"OnTriggerEnter", Contact::TriggerEnter},
+        {"OnTriggerStay", Contact::TriggerStay},       {"OnTriggerExit", Contact::TriggerExit},
+    };
+    for (auto& [name, kind] : names)
+        if (message == name)
+            return kind;
+    return Contact::None;
+}
+
+// A listener's own contact callbacks run as if the contact were its own, for every
+// component that has no handler registered under the message's name (those got the
+// message already).
+void DeliverAsOwnContact(GameObject* target, Contact kind, const std::string& message,
+                         const engine::Value& argument) {
+    const engine::Collision* collision = nullptr;
+    engine::Collider* collider = nullptr;
+    std::shared_ptr<engine::Collision> record = argument.AsRecord<engine::Collision>();
+    std::shared_ptr<ColliderEvent> event = argument.AsRecord<ColliderEvent>();
+    if (record)
+        collision = record.get();
+    else if (event)
+        collision = event->collision(), collider = event->collider();
+    else
+        collider = argument.As<engine::Collider>();
+    const bool isCollision = kind == Contact::CollisionEnter || kind == Contact::CollisionStay ||
+                             kind == Contact::CollisionExit;
+    if (isCollision ? !collision : !collider)
+        return;
+    const Ref<engine::Collider> colliderRef(collider);
+    std::vector<Ref<engine::Component>> components(target->components().begin(), target->components().end());
+    for (auto& r : components) {
+        if (!isCollision && !(collider = colliderRef.Get()))
+            return;  // an earlier callback destroyed the other collider
+        engine::Component* c = r.Get();
+        if (!c || c->IsDestroying())
+            continue;
+        const engine::ClassInfo* info = engine::ClassRegistry::Find(typeid(*c));
+        if (info && info->FindHandler(message))
+            continue;
+        switch (kind) {
+            case Contact::CollisionEnter: c->OnCollisionEnter(*collision); break;
+            case Contact::CollisionStay: c->OnCollisionStay(*collision); break;
+            case Contact::CollisionExit: c->OnCollisionExit(*collision); break;
+            case Contact::TriggerEnter: c->OnTriggerEnter(collider); break;
+            case Contact::TriggerStay: c->OnTriggerStay(collider); break;
+            case Contact::TriggerExit: c->OnTriggerExit(collider); break;
+            case Contact::None: break;
+        }
+    }
+}
+
+}  // namespace
 
 void AppendListener(std::vector<Ref<GameObject>>& list, GameObject* listener) {
     list.emplace_back(listener);
@@ -38,7 +103,12 @@ void ForwardToListeners(std::vector<Ref<GameObject>>& list, const engine::Object
         }
         if (countIn(list, entry.id()) < countIn(snapshot, entry.id()))
             continue;
+        Ref<GameObject> targetRef(target);
         target->SendMessage(message, argument);
+        if (!self)
+            return;
+        if (const Contact kind = ContactOf(message); kind != Contact::None && targetRef)
+            DeliverAsOwnContact(target, kind, message, argument);
         if (!self)
             return;
     }

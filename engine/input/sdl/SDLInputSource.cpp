@@ -184,7 +184,18 @@ bool SDLInputSource::Handle(const SDL_Event& e) {
                 focusChange_ = 0;
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 focusChange_ = 1;
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                SetPaused(true);
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                       e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+                SetPaused(false);
             }
+            return false;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(true);
+            return false;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false);
             return false;
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID)
@@ -268,6 +279,20 @@ bool SDLInputSource::TakeResize(int* windowWidth, int* windowHeight) {
     *windowWidth = newWidth_;
     *windowHeight = newHeight_;
     return true;
+}
+
+void SDLInputSource::SetPaused(bool paused) {
+    if (paused == paused_)
+        return;
+    paused_ = paused;
+    // A minimise and restore within one batch of events cancel out.
+    pauseChange_ = pauseChange_ >= 0 && pauseChange_ != (paused ? 1 : 0) ? -1 : (paused ? 1 : 0);
+}
+
+int SDLInputSource::TakePauseChange() {
+    int c = pauseChange_;
+    pauseChange_ = -1;
+    return c;
 }
 
 int SDLInputSource::TakeFocusChange() {

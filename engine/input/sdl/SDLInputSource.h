@@ -23,6 +23,9 @@ public:
     bool TakeResize(int* windowWidth, int* windowHeight);
     // Focus changes since the last call: -1 none, 0 lost, 1 gained.
     int TakeFocusChange();
+    // Pause changes since the last call, from minimising and restoring the window (or
+    // the system sending the app to the background): -1 none, 0 resumed, 1 paused.
+    int TakePauseChange();
 
     static KeyCode KeyFromSDL(SDL_Keycode key);
     // Window point (origin top left) to screen pixel (origin bottom left).
@@ -34,6 +37,7 @@ public:
 
 private:
     void UpdateTilt();
+    void SetPaused(bool paused);
     Vector2 Screen(float x, float y) const;
 
     int windowWidth_ = 1, windowHeight_ = 1, screenWidth_ = 1, screenHeight_ = 1;
@@ -42,6 +46,8 @@ private:
     bool resized_ = false;
     int newWidth_ = 0, newHeight_ = 0;
     int focusChange_ = -1;
+    int pauseChange_ = -1;
+    bool paused_ = false;
 };
 
 }  // namespace engine

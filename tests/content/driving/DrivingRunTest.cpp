@@ -35,7 +35,8 @@ protected:
 
     // Runs busgame with `args` plus a log and a report in the test's folder; returns the exit code.
     int Run(const std::string& args) {
-        const std::string cmd = std::string(BUSGAME_BINARY) + " " + args + " --log " + Path("log.txt") +
+        // A data folder of its own: the menu saves preferences, and runs go on in parallel.
+        const std::string cmd = "BUSGAME_DATA_HOME=" + Path("data") + " " + std::string(BUSGAME_BINARY) + " " + args + " --log " + Path("log.txt") +
                                 " --report " + Path("report.json") + " > " + Path("out.txt") + " 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(DrivingRunTest, AMinuteAtFullThrottleWithSteeringCrossesFivePatchSeams) {
     ASSERT_EQ(
-        Run("--headless --scene newdriving3 --seed 34 --script " + Script("drive.txt") + " --track Bus"), 0)
+        Run("--headless --scene newdriving3 --seed 39 --script " + Script("drive.txt") + " --track Bus"), 0)
         << "see " << Path("out.txt");
     const nlohmann::json r = Report();
     ASSERT_FALSE(r.is_discarded());
@@ -102,20 +103,22 @@ TEST_F(DrivingRunTest, TheFirstBusStopsAnimalIsDraggedOntoASeatAndTheBusDrivesOn
     EXPECT_GT(r["seconds"].get<double>(), 10.0);
 }
 
-TEST_F(DrivingRunTest, WithoutASceneTheGameStartsAtTheMenu) {
-    ASSERT_EQ(Run("--headless --seconds 1 --track PlayButton"), 0);
+TEST_F(DrivingRunTest, WithoutASceneTheGameStartsWithTheIntroAddsTheMenuAndTheBridgeReleasesTheIntro) {
+    ASSERT_EQ(Run("--headless --seconds 8 --track backbutton"), 0);
     const nlohmann::json r = Report();
     ASSERT_FALSE(r.is_discarded());
-    ASSERT_FALSE(r["scenes"].empty());
+    ASSERT_EQ(r["scenes"].size(), 1u);
     EXPECT_EQ(r["scenes"][0], "SplashScreen");
+    EXPECT_EQ(CountLogLines("Loading completed. Waiting to be released."), 1);
+    EXPECT_EQ(CountLogLines("Release complete."), 1);
+    EXPECT_TRUE(r["tracked"]["backbutton"]["found"].get<bool>());
     EXPECT_EQ(r["activeScene"], "SplashScreen");
-    EXPECT_TRUE(r["tracked"]["PlayButton"]["found"].get<bool>());
     ExpectCleanLog(r);
 }
 
 TEST_F(DrivingRunTest, MenuToTheDrivingSceneAndBackRunsThroughTheOverlay) {
     // The script waits for the driving scene's road (a time-out is an error line).
-    ASSERT_EQ(Run("--headless --script " + Script("menu_roundtrip.txt") + " --track Bus --track PlayButton"),
+    ASSERT_EQ(Run("--headless --script " + Script("menu_roundtrip.txt") + " --track Bus --track backbutton"),
               0)
         << "see " << Path("out.txt");
     const nlohmann::json r = Report();
@@ -123,7 +126,7 @@ TEST_F(DrivingRunTest, MenuToTheDrivingSceneAndBackRunsThroughTheOverlay) {
     ExpectCleanLog(r);
     EXPECT_EQ(r["activeScene"], "SplashScreen");
     EXPECT_FALSE(r["tracked"]["Bus"]["found"].get<bool>());
-    EXPECT_TRUE(r["tracked"]["PlayButton"]["found"].get<bool>());
+    EXPECT_TRUE(r["tracked"]["backbutton"]["found"].get<bool>());
     // One drive, entered and left through the overlay's two scene changes.
     EXPECT_EQ(CountLogLines("devicemodel"), 1);
     EXPECT_GE(CountLogLines("Set currentPatch"), 1);

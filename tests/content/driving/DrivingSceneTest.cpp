@@ -35,10 +35,11 @@ protected:
     }
 };
 
-TEST_F(DrivingSceneTest, BuildListStartsAtTheMenuWithTheDrivingSceneNext) {
+TEST_F(DrivingSceneTest, BuildListStartsAtTheStarterWithTheMenuAndTheDrivingSceneNext) {
     content::RegisterBuild();
-    EXPECT_EQ(engine::SceneManager::NameOfBuildIndex(0), "SplashScreen");
-    EXPECT_EQ(engine::SceneManager::NameOfBuildIndex(1), "newdriving3");
+    EXPECT_EQ(engine::SceneManager::NameOfBuildIndex(0), "TovStarter");
+    EXPECT_EQ(engine::SceneManager::NameOfBuildIndex(1), "SplashScreen");
+    EXPECT_EQ(engine::SceneManager::NameOfBuildIndex(2), "newdriving3");
 }
 
 TEST_F(DrivingSceneTest, ControllerBusAndControlsReferToEachOther) {

@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderClasses.h"
+#include "tests/testing/ParamNames.h"
 #include "tests/testing/WorldFixture.h"
 
 using namespace engine;
@@ -296,7 +297,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, AnimationWrapTest,
                                          WrapCase{WrapMode::Default, 3.0f, 10, false},
                                          WrapCase{WrapMode::Loop, 2.5f, 2.5f, true},
                                          WrapCase{WrapMode::PingPong, 2.5f, 7.5f, true},
-                                         WrapCase{WrapMode::ClampForever, 7.0f, 10, true}));
+                                         WrapCase{WrapMode::ClampForever, 7.0f, 10, true}),
+                         testing_support::ParamName());
 
 TEST_F(AnimationTest, SampleAppliesThePoseWithoutEvents) {
     anim->AddClip(EventClip());

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "tests/testing/ParamNames.h"
 #include "tests/testing/WorldFixture.h"
 
 using namespace engine;
@@ -95,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Pitches, AudioPitchTest,
                                          PitchCase{2.0f, 0.5f, false, 0.0f},
                                          PitchCase{0.5f, 1.0f, true, 0.5f},
                                          PitchCase{0.5f, 2.0f, false, 0.0f},
-                                         PitchCase{0.0f, 5.0f, true, 0.0f}));
+                                         PitchCase{0.0f, 5.0f, true, 0.0f}),
+                         testing_support::ParamName());
 
 TEST_F(AudioSourceTest, RunsInRealTime) {
     AudioSource* s = MakeSource(OneSecondTone());
@@ -287,7 +289,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, AudioRolloffTest,
                                          RolloffCase{AudioRolloffMode::Linear, 0.5f, 20, 0.5f},
                                          RolloffCase{AudioRolloffMode::Logarithmic, 1, 4, 0.5f},
                                          RolloffCase{AudioRolloffMode::Logarithmic, 1, 100, 2.0f / 12},
-                                         RolloffCase{AudioRolloffMode::Logarithmic, 0, 100, 1}));
+                                         RolloffCase{AudioRolloffMode::Logarithmic, 0, 100, 1}),
+                         testing_support::ParamName());
 
 TEST_F(AudioSourceTest, MixFromAnotherThreadWhileFramesRun) {
     AudioSource* s = MakeSource(OneSecondTone());

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "tests/testing/ParamNames.h"
 #include "tests/testing/WorldFixture.h"
 
 using namespace engine;
@@ -80,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"itms-apps://itunes.apple.com/app/id1", true},
                       UrlCase{"file:///etc/passwd", false}, UrlCase{"javascript:alert(1)", false},
                       UrlCase{"example.com", false}, UrlCase{"", false},
-                      UrlCase{"https://x.com/\n; rm -rf /", false}));
+                      UrlCase{"https://x.com/\n; rm -rf /", false}),
+    testing_support::ParamName());
 
 TEST_F(ApplicationTest, EachWorldStartsOnTheDesktop) {
     Application::SetPlatform(Application::Platform::Android);

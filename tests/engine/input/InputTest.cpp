@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputInjector.h"
+#include "tests/testing/ParamNames.h"
 
 namespace engine {
 namespace {
@@ -336,7 +337,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PlatformCase{Application::Platform::Android, MouseTouchMode::Auto, true},
                     PlatformCase{Application::Platform::IPhone, MouseTouchMode::Auto, true},
                     PlatformCase{Application::Platform::Desktop, MouseTouchMode::Always, true},
-                    PlatformCase{Application::Platform::Android, MouseTouchMode::Never, false}));
+                    PlatformCase{Application::Platform::Android, MouseTouchMode::Never, false}),
+    testing_support::ParamName());
 
 TEST_F(InputTest, OnATouchDeviceTheMouseFollowsTheFirstTouch) {
     Application::SetPlatform(Application::Platform::Android);

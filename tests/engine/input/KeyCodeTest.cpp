@@ -1,6 +1,7 @@
 #include "engine/input/KeyCode.h"
 
 #include <gtest/gtest.h>
+#include "tests/testing/ParamNames.h"
 
 namespace engine {
 namespace {
@@ -28,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"left", KeyCode::LeftArrow}, NameCase{"left shift", KeyCode::LeftShift},
                     NameCase{"right ctrl", KeyCode::RightControl}, NameCase{"f1", KeyCode::F1},
                     NameCase{"f12", KeyCode::F12}, NameCase{"mouse 0", KeyCode::Mouse0},
-                    NameCase{"/", KeyCode::Slash}));
+                    NameCase{"/", KeyCode::Slash}),
+    testing_support::ParamName());
 
 TEST(KeyCodeTest, UnknownNamesAreNone) {
     EXPECT_EQ(KeyCodeFromName(""), KeyCode::None);

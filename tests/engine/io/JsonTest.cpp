@@ -72,6 +72,21 @@ TEST(JsonTest, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
     EXPECT_TRUE(s.rows.empty());
 }
 
+TEST(JsonTest, NullEntriesOfAStringArrayAreSkippedOneByOne) {
+    Settings s;
+    std::string error;
+    ASSERT_TRUE(ReadSettings(R"({"tags": [null, "a", null, "b", null]})", s, error)) << error;
+    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(s.tags, (std::vector<std::string>{"a", "b"}));
+    ASSERT_TRUE(ReadSettings(R"({"tags": [null]})", s, error)) << error;
+    EXPECT_TRUE(s.tags.empty());
+    // Other wrong entries still reject the array, naming the entry.
+    Settings bad;
+    EXPECT_FALSE(ReadSettings(R"({"tags": ["a", 3]})", bad, error));
+    EXPECT_NE(error.find("tags[1]"), std::string::npos) << error;
+    EXPECT_EQ(bad.tags, std::vector<std::string>{"default"});
+}
+
 TEST(JsonTest, ReadsEveryKindOfField) {
     Settings s;
     std::string error;

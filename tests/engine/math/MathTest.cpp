@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include "tests/testing/ParamNames.h"
 
 using namespace engine;
 
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Values, RoundTest,
                                            RoundCase{-2.5f, -2, -2}, RoundCase{2.4999f, 2, 2},
                                            RoundCase{2.5001f, 3, 3}, RoundCase{-7.7f, -8, -8},
                                            RoundCase{1e20f, 1e20f, INT_MAX},
-                                           RoundCase{-1e20f, -1e20f, INT_MIN}));
+                                           RoundCase{-1e20f, -1e20f, INT_MIN}),
+                         testing_support::ParamName());
 
 TEST(MathfTest, SaturatingToIntNeverOverflows) {
     struct Case {
@@ -186,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Outside the pitch range the same rotation reads back the other way round.
                       EulerCase{{180, 0, 0}, {0, 180, 180}},
                       // Straight down: roll folds into yaw.
-                      EulerCase{{90, 30, 20}, {90, 10, 0}}));
+                      EulerCase{{90, 30, 20}, {90, 10, 0}}),
+    testing_support::ParamName());
 
 TEST(QuatTest, EulerAppliesZThenXThenY) {
     ExpectNear(Quat::Euler(0, 90, 0) * Vec3::forward, Vec3::right);  // positive yaw turns +Z to +X

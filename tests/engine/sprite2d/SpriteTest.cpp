@@ -8,6 +8,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/sprite2d/Sprite2DClasses.h"
+#include "tests/testing/ParamNames.h"
 
 namespace engine {
 namespace {
@@ -87,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Flips, SpriteFlipTest,
                                          FlipCase{true, false, {1, 1, 1}, {1, -0.5f, 0}},
                                          FlipCase{false, true, {1, 1, 1}, {-1, 0.5f, 0}},
                                          FlipCase{true, true, {1, 1, 1}, {1, 0.5f, 0}},
-                                         FlipCase{false, false, {-1, 1, 1}, {1, -0.5f, 0}}));
+                                         FlipCase{false, false, {-1, 1, 1}, {1, -0.5f, 0}}),
+                         testing_support::ParamName());
 
 TEST_F(SpriteTest, SetSpriteByNameAndUnknownNames) {
     auto* sprite = GameObject::Create("S")->AddComponent<Sprite>();

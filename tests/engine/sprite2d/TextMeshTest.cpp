@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/sprite2d/PixelPerfect.h"
 #include "engine/sprite2d/Sprite2DClasses.h"
+#include "tests/testing/ParamNames.h"
 
 namespace engine {
 namespace {
@@ -101,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Anchors, TextMeshAnchorTest,
                                          AnchorCase{TextAnchor::MiddleLeft, {0, -1}},
                                          AnchorCase{TextAnchor::MiddleCenter, {-0.875f, -1}},
                                          AnchorCase{TextAnchor::LowerLeft, {0, 0}},
-                                         AnchorCase{TextAnchor::LowerRight, {-1.75f, 0}}));
+                                         AnchorCase{TextAnchor::LowerRight, {-1.75f, 0}}),
+                         testing_support::ParamName());
 
 TEST_F(TextMeshTest, LinesStepDownAndCentreByTheirOwnWidth) {
     text->SetText("HH\ni");

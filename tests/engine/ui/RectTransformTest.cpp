@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "tests/engine/ui/UITestScene.h"
+#include "tests/testing/ParamNames.h"
 
 namespace engine {
 namespace {
@@ -133,7 +134,8 @@ TEST_P(CameraCanvasTest, CameraCanvasFillsTheViewAndRoundTrips) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Projections, CameraCanvasTest,
-                         ::testing::Values(CameraCase{false}, CameraCase{true}));
+                         ::testing::Values(CameraCase{false}, CameraCase{true}),
+                         testing_support::ParamName());
 
 }  // namespace
 }  // namespace engine

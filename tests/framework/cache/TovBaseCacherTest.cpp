@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/io/PlayerPrefs.h"
 #include "framework/cache/TovBaseCacherRegistry.h"
+#include "tests/testing/ParamNames.h"
 #include "tests/testing/WorldFixture.h"
 
 namespace fs = std::filesystem;
@@ -159,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Names, UnsafeNameTest,
                                            UnsafeCase{"../..", "escape"}, UnsafeCase{"k", "../../escape"},
                                            UnsafeCase{"/tmp", "escape"}, UnsafeCase{"k", "/etc/escape"},
                                            UnsafeCase{"k", "a\\b"}, UnsafeCase{"k", std::string("a\0b", 3)},
-                                           UnsafeCase{".", "escape"}));
+                                           UnsafeCase{".", "escape"}),
+                         testing_support::ParamName());
 
 TEST_F(CacherTest, EmptyNamesFailWithoutError) {
     auto* cacher = TovBaseCacher::Instance();

@@ -98,6 +98,18 @@ TEST_F(TovBaseDataTest, AGoodResourceIsReadFieldByField) {
     EXPECT_FALSE(AnyLineContains("SECRET"));
 }
 
+TEST_F(TovBaseDataTest, NullFetchingArgumentsAreSkippedAndTheRestKept) {
+    std::string text = kGood;
+    const std::string plain = R"("dataFetchingArguments": ["a", "b"])";
+    text.replace(text.find(plain), plain.size(), R"("dataFetchingArguments": [null, "a", null, "b"])");
+    WriteResource(text);
+    TovBaseData reader;
+    auto data = reader.GetRuntimeCoreData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->advertisementInformationData.dataFetchingArguments, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(engine::Debug::Count(engine::LogType::Error), 0);
+}
+
 TEST_F(TovBaseDataTest, ModuleRecordsComeInTheirOrderWithTheirKeys) {
     WriteResource(kGood);
     auto data = TovBaseData().GetRuntimeCoreData();

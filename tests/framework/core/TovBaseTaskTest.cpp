@@ -176,4 +176,22 @@ TEST_F(TaskTest, StartAndWaitResumesCallerAfterTaskEnds) {
     EXPECT_TRUE(resumed);
 }
 
+TEST_F(TaskTest, StartAndWaitResumesCallerWhenTheTaskThrows) {
+    auto routine = []() -> TovBaseTaskRoutine {
+        co_yield engine::NextFrame{};
+        throw std::runtime_error("broken routine");
+    };
+    auto state = Tov::Base::TovBaseTaskManager::CreateTask(routine());
+    bool resumed = false;
+    auto waiter = [](std::shared_ptr<Tov::Base::TovBaseTaskState> s, bool* flag) -> engine::Routine {
+        co_await s->StartAndWait();
+        *flag = true;
+    };
+    Tov::Base::TovBaseTaskManager::Instance()->StartCoroutine(waiter(state, &resumed));
+    Step(6);
+    EXPECT_TRUE(engine::Debug::Contains("broken routine"));
+    EXPECT_TRUE(resumed);
+    EXPECT_FALSE(state->Running());
+}
+
 }  // namespace

@@ -129,4 +129,23 @@ TEST_F(ThreadManagerTest, DelayedActionRunsInFirstFrameTwoSecondsOn) {
     EXPECT_LT(ranAt, called + 2.0f + 0.03f + 1e-4f);
 }
 
+TEST_F(ThreadManagerTest, ADelayQueuedFromAWorkerIsCountedFromTheNextMainThreadPass) {
+    TovBaseThreadManager::Current();
+    Step(5);
+    std::atomic<bool> queued{false};
+    float ranAt = -1;
+    std::thread worker([&] {
+        TovBaseThreadManager::QueueOnMainThread([&] { ranAt = engine::Time::time(); }, 1.0f);
+        queued = true;
+    });
+    worker.join();
+    ASSERT_TRUE(queued);
+    Step(1);
+    const float madeDue = engine::Time::time();
+    for (int i = 0; i < 200 && ranAt < 0; ++i) Step(1);
+    ASSERT_GE(ranAt, 0);
+    EXPECT_GE(ranAt, madeDue + 1.0f - 1e-4f);
+    EXPECT_LT(ranAt, madeDue + 1.0f + kFrameDt + 1e-4f);
+}
+
 }  // namespace

@@ -30,6 +30,7 @@
 #include "platform/analytics/AnalyticsServices.h"
 #include "platform/analytics/FakeFlurryClient.h"
 #include "tests/testing/WorldFixture.h"
+#include "tests/testing/ParamNames.h"
 
 namespace {
 
@@ -344,7 +345,7 @@ TEST_P(ForceCloseDestroying, DestroysTheGateAtOnce) {
     EXPECT_TRUE(TovParentsLockManager::IsActiveAndVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ForceCloseDestroying, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Values, ForceCloseDestroying, ::testing::Bool(), testing_support::ParamName());
 
 TEST_F(TovParentsLockManagerTest, DestroyAfterVerificationRemovesTheGateAfterItsWait) {
     std::vector<bool> outcomes;
@@ -401,6 +402,22 @@ TEST_F(TovParentsLockManagerTest, WrongYearShakesTheDigitRowAndBringsItHome) {
     EXPECT_FALSE(TovParentsLockManager::IsActiveAndVisible());
     EXPECT_EQ(outcomes, std::vector<bool>{false});
     EXPECT_EQ(Events(), (Strings{"Lock_Show", "Lock_Fail"}));
+}
+
+TEST_F(TovParentsLockManagerTest, AWrongYearWithNoRowToShakeInTheShownLayoutStillComesBackToInput) {
+    std::vector<bool> outcomes;
+    TovParentsLockManager::Show(Record(outcomes), false, false);
+    ASSERT_NE(UI()->portraitObjectToShakeAfterError.Get(), nullptr);
+    UI()->landscapeObjectToShakeAfterError = nullptr;  // only the hidden layout has a row
+    Type("2020");
+    Step(kShakeFrames + kCloseFrames);
+    EXPECT_FALSE(TovParentsLockManager::IsActiveAndVisible());
+    EXPECT_EQ(outcomes, std::vector<bool>{false});
+    // The next request takes keys again and passes.
+    TovParentsLockManager::Show(Record(outcomes), false, false);
+    Type("1980");
+    Step(kCloseFrames);
+    EXPECT_EQ(outcomes, (std::vector<bool>{false, true}));
 }
 
 TEST_F(TovParentsLockManagerTest, AKeypadPressWithTwoFingersDownIsIgnored) {

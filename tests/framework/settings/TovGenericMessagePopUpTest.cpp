@@ -21,6 +21,7 @@
 #include "framework/settings/TovRateUsRequest.h"
 #include "framework/settings/TovSetCanvasBoundsIPhoneX.h"
 #include "tests/framework/settings/SettingsTestWorld.h"
+#include "tests/testing/ParamNames.h"
 
 namespace {
 
@@ -263,6 +264,7 @@ TEST_P(ObsoleteSafeArea, MovesThePanelAnchorsOffTheNotch) {
 INSTANTIATE_TEST_SUITE_P(Screens, ObsoleteSafeArea,
                          ::testing::Values(SafeAreaCase{1125, 2436, {0, -88.0f / 2436}, {1, 2348.0f / 2436}},
                                            SafeAreaCase{2436, 1125, {88.0f / 2436, 0}, {2524.0f / 2436, 1}},
-                                           SafeAreaCase{800, 600, {0, 0}, {1, 1}}));
+                                           SafeAreaCase{800, 600, {0, 0}, {1, 1}}),
+                         testing_support::ParamName());
 
 }  // namespace

@@ -89,12 +89,16 @@ TEST_F(RoadContentTest, StopSituationsAndTheirDriveInLinesStayInsideTheirPatch) 
                 EXPECT_LT(std::fabs(at.x), 20.0f) << p->name();
                 EXPECT_LT(std::fabs(at.z), HalfLength(p)) << p->name();
             }
-            // Every stop bay belongs to a bus stop or a service building (typed by its minigame).
-            const auto type = s->GetSituationType();
-            EXPECT_TRUE(type == StopSituation::SituationType::BusStop || type == StopSituation::SituationType::Gas ||
-                        type == StopSituation::SituationType::Washing ||
-                        type == StopSituation::SituationType::Painting)
-                << p->name();
+            // Every stop bay belongs to a bus stop or a service building (typed by its minigame);
+            // the other situations to crossings.
+            if (p->name().find("Crossing") == std::string::npos) {
+                const auto type = s->GetSituationType();
+                EXPECT_TRUE(type == StopSituation::SituationType::BusStop ||
+                            type == StopSituation::SituationType::Gas ||
+                            type == StopSituation::SituationType::Washing ||
+                            type == StopSituation::SituationType::Painting)
+                    << p->name();
+            }
             EXPECT_FALSE(s->cameras.empty());
             auto* volume = s->GetComponent<engine::Collider>();
             ASSERT_NE(volume, nullptr);

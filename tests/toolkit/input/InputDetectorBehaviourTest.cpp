@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/BoxCollider.h"
@@ -298,6 +299,49 @@ TEST_F(InputDetectorTest, ExternalListenersHearInTableOrderAfterTheDetectorObjec
               (Lines{"D:OnTouchRelease", "D:OnTouchAndRelease", "A:OnTouchRelease", "A:OnTouchAndRelease",
                      "A:OnTouchRelease", "A:OnTouchAndRelease", "D:OnTouchReleaseAnywhere",
                      "A:OnTouchReleaseAnywhere", "A:OnTouchReleaseAnywhere"}));
+}
+
+TEST_F(InputDetectorTest, ListenersAddedBeforeAwakeAreKept) {
+    struct Case {
+        const char* name;
+        bool inScene;     // added while a scene builder runs (Awake after the build)
+        bool inactive;    // added while the detector's object is inactive
+    };
+    for (const Case& c : {Case{"scene builder", true, false}, Case{"inactive object", false, true}}) {
+        SCOPED_TRACE(c.name);
+        SceneManager::AddToBuild(c.name, [c] {
+            if (!c.inScene)
+                return;
+            InputDetectorBehaviour* d = MakeDetector("D", Vector3(0, 0, 0));
+            d->addExternalListener(MakeProbeObject("L")->gameObject());
+        });
+        SceneManager::LoadScene(c.name);
+        Step();
+        mainCamera = MakeCamera("Main", Vector3(0, 0, -10));
+        mainCamera->gameObject()->SetTag("MainCamera");
+        if (c.inactive) {
+            Probe* holder = MakeProbeObject("D");
+            holder->gameObject()->SetActive(false);
+            holder->gameObject()->AddComponent<BoxCollider>();
+            auto* d = holder->gameObject()->AddComponent<InputDetectorBehaviour>();
+            d->addExternalListener(MakeProbeObject("L")->gameObject());
+            holder->gameObject()->SetActive(true);
+        }
+        Step();
+        auto* d = FindObjectOfType<InputDetectorBehaviour>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->listenerTable().size(), 2u);
+        EXPECT_EQ(d->listenerTable()[0].Get(), d->gameObject()) << "the detector's own object comes first";
+        TakeJournal();
+        MouseDown(ScreenOf(Vector3(0, 0, 0)));
+        MouseUp(ScreenOf(Vector3(0, 0, 0)));
+        Lines heard;
+        for (const std::string& line : TakeJournal())
+            if (line.rfind("L:", 0) == 0)
+                heard.push_back(line);
+        EXPECT_EQ(heard, (Lines{"L:OnTouch", "L:OnTouchAnywhere", "L:OnTouchRelease", "L:OnTouchAndRelease",
+                                "L:OnTouchReleaseAnywhere"}));
+    }
 }
 
 TEST_F(InputDetectorTest, DestroyedListenerInTableIsDroppedByTheNextBroadcast) {

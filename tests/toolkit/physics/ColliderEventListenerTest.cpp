@@ -233,4 +233,58 @@ TEST_F(ColliderEventListenerTest, TriggerContactsFromPhysicsReachListeners) {
     EXPECT_EQ(messages.back(), "OnTriggerExit");
 }
 
+// A listener that only has the engine's contact callbacks, no handlers by name.
+class OwnContacts : public Behaviour {
+public:
+    std::vector<std::string> got;
+    std::vector<const Collider*> others;
+    void OnCollisionEnter(const Collision& c) override { Note("OnCollisionEnter", c.collider()); }
+    void OnCollisionStay(const Collision& c) override { Note("OnCollisionStay", c.collider()); }
+    void OnCollisionExit(const Collision& c) override { Note("OnCollisionExit", c.collider()); }
+    void OnTriggerEnter(Collider* o) override { Note("OnTriggerEnter", o); }
+    void OnTriggerStay(Collider* o) override { Note("OnTriggerStay", o); }
+    void OnTriggerExit(Collider* o) override { Note("OnTriggerExit", o); }
+    void Note(const std::string& what, const Collider* o) {
+        got.push_back(what);
+        others.push_back(o);
+    }
+    static void describe(ClassBuilder<OwnContacts>&) {}
+};
+
+// Has a handler by name and the callback: hears each contact once, by name.
+class BothWays : public ContactRecorder {
+public:
+    int callbacks = 0;
+    void OnCollisionEnter(const Collision&) override { ++callbacks; }
+    void OnTriggerEnter(Collider*) override { ++callbacks; }
+    static void describe(ClassBuilder<BothWays>&) {}
+};
+
+TEST_F(ColliderEventListenerTest, ForwardedContactsRunAListenersOwnCallbacksAsIfTheContactWereItsOwn) {
+    ClassRegistry::Register<OwnContacts, Behaviour>("OwnContacts");
+    ClassRegistry::Register<BothWays, ContactRecorder>("BothWays");
+    for (bool records : {false, true}) {
+        SCOPED_TRACE(records ? "ColliderEventListener2" : "ColliderEventListener");
+        GameObject* from = GameObject::Create(records ? "Source2" : "Source1");
+        Component* forwarder = records ? static_cast<Component*>(from->AddComponent<ColliderEventListener2>())
+                                       : from->AddComponent<ColliderEventListener>();
+        GameObject* listener = GameObject::Create(records ? "Own2" : "Own1");
+        auto* own = listener->AddComponent<OwnContacts>();
+        auto* both = listener->AddComponent<BothWays>();
+        if (records)
+            static_cast<ColliderEventListener2*>(forwarder)->AddEventListener(listener);
+        else
+            static_cast<ColliderEventListener*>(forwarder)->AddEventListener(listener);
+        const Collision collision(other, Vector3(0, 1, 0), {});
+        heard.clear();
+        for (const Contact& c : kContacts) c.fire(forwarder, other, collision);
+        std::vector<std::string> expected;
+        for (const Contact& c : kContacts) expected.push_back(c.message);
+        EXPECT_EQ(own->got, expected);
+        for (const Collider* o : own->others) EXPECT_EQ(o, other);
+        EXPECT_EQ(both->callbacks, 0) << "the handler by name took the contact";
+        EXPECT_EQ(heard.size(), std::size(kContacts));
+    }
+}
+
 }  // namespace

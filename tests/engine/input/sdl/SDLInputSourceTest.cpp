@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -148,6 +150,36 @@ TEST_F(SDLInputSourceTest, ResizeIsReportedOnce) {
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 360);
     EXPECT_FALSE(source_.TakeResize(&w, &h));
+}
+
+TEST_F(SDLInputSourceTest, MinimisingPausesAndFocusChangesAreReported) {
+    auto window = [&](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        source_.Handle(e);
+    };
+    struct Case {
+        const char* name;
+        std::vector<Uint8> events;
+        int pause;
+        int focus;
+    };
+    const Case cases[] = {
+        {"minimise", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}, 1, 0},
+        {"restore", {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}, 0, 1},
+        {"shown while running", {SDL_WINDOWEVENT_SHOWN}, -1, -1},
+        {"focus loss only", {SDL_WINDOWEVENT_FOCUS_LOST}, -1, 0},
+        {"minimise and restore at once", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, -1, -1},
+        {"hidden", {SDL_WINDOWEVENT_HIDDEN}, 1, -1},
+        {"maximised from the task bar", {SDL_WINDOWEVENT_MAXIMIZED}, 0, -1},
+    };
+    for (const Case& c : cases) {
+        for (Uint8 e : c.events) window(e);
+        EXPECT_EQ(source_.TakePauseChange(), c.pause) << c.name;
+        EXPECT_EQ(source_.TakeFocusChange(), c.focus) << c.name;
+        EXPECT_EQ(source_.TakePauseChange(), -1) << c.name << ": reported once";
+    }
 }
 
 }  // namespace

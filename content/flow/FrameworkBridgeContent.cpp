@@ -1,0 +1,17 @@
+#include "content/flow/FrameworkBridgeContent.h"
+
+#include "engine/core/GameObject.h"
+#include "game/flow/IntroSceneMessenger.h"
+#include "game/flow/TovFrameworkHandler.h"
+
+namespace content {
+
+engine::GameObject* AddFrameworkBridge() {
+    engine::GameObject* messenger = engine::GameObject::Create("IntroSceneMessenger");
+    messenger->AddComponent<IntroSceneMessenger>();
+    engine::GameObject* handler = engine::GameObject::Create("TovFrameworkHandler");
+    handler->AddComponent<TovFrameworkHandler>();
+    return handler;
+}
+
+}  // namespace content

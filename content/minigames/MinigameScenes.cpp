@@ -1,0 +1,16 @@
+#include "content/minigames/MinigameScenes.h"
+
+#include "content/minigames/GasScene.h"
+#include "content/minigames/MaterialStandIn.h"
+#include "content/minigames/WashingScene.h"
+#include "engine/core/ClassRegistry.h"
+
+namespace content {
+
+void MinigameScenes::AddToBuild() {
+    engine::ClassRegistry::Register<MaterialStandIn, engine::Behaviour>("MaterialStandIn");
+    WashingScene::AddToBuild();
+    GasScene::AddToBuild();
+}
+
+}  // namespace content

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace Tov::Starter2 {
+void RegisterFrameworkStarterClasses();
+}

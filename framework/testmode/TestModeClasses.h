@@ -1,0 +1,4 @@
+#pragma once
+namespace Tov::Base::TestMode {
+void RegisterFrameworkTestModeClasses();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the scene tools (find-the-key kit, mesh normal aid).
+void RegisterToolsClasses();

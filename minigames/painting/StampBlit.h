@@ -1,0 +1,71 @@
+#pragma once
+// The pixel kernels of the software rasteriser, on tightly packed 8-bit r, g, b, a
+// buffers whose first row is the bottom one. Arithmetic is 32-bit float with true
+// divisions by 255 and truncating, clamping conversion back to bytes; both kernels
+// give the same bytes for every input (the fast one is checked against the plain one).
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/math/Math.h"
+
+struct RgbaView {
+    uint8_t* data = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+struct ConstRgbaView {
+    const uint8_t* data = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+struct StampRequest {
+    enum class Mode { Normal, Restore, CutOut };
+    Mode mode = Mode::Normal;
+    bool drawOnEmpty = false;
+    bool modifyAlpha = false;
+    bool useMultiplyColor = false;
+    engine::Color multiplyColor = engine::Color::white();
+    int cutoutTreshold = 0;
+    // Read at the target's coordinates by restore stamps; texels it does not cover
+    // (or all of them, when it is absent) are left alone.
+    ConstRgbaView restore;
+};
+
+struct ImageRequest {
+    bool replace = false;
+    bool drawOnEmpty = false;
+    bool modifyAlpha = false;
+    bool useMultiplyColor = false;
+    engine::Color multiplyColor = engine::Color::white();
+    bool cutout = false;
+    // Inclusive clip rectangle.
+    int leftBound = 0, bottomBound = 0, rightBound = -1, topBound = -1;
+};
+
+class StampBlit {
+public:
+    // Blits the width x height stamp (colours, bottom row first; colours past
+    // stampCount count as transparent black) with its bottom-left pixel at (texX, texY),
+    // clipped to the target. Returns the pixels the cut-out mode cleared.
+    static int Reference(RgbaView target, const engine::Color* stamp, size_t stampCount, int texX, int texY,
+                         int width, int height, const StampRequest& request);
+    // The same result, faster: per-stamp products hoisted, transparent row margins
+    // skipped, and a vector kernel where the processor has one.
+    static int Fast(RgbaView target, const engine::Color* stamp, size_t stampCount, int texX, int texY, int width,
+                    int height, const StampRequest& request);
+    // Whether Fast runs its vector kernel on this processor.
+    static bool FastUsesVectorKernel();
+    // Tests switch the vector kernel off to check the scalar one too.
+    static void SetVectorKernelAllowed(bool allowed);
+
+    // Image blit: the image's pixels past pixelCount are skipped.
+    static void Image(RgbaView target, const engine::Color32* pixels, size_t pixelCount, int texX, int texY,
+                      int width, int height, const ImageRequest& request);
+
+    // b / 255 as a float (a true division).
+    static float ToFloat(uint8_t b) { return static_cast<float>(b) / 255.0f; }
+    // Clamped to 0..1, times 255, truncated; NaN gives 0.
+    static uint8_t ToByte(float v);
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the camera-step sequencer.
+void RegisterToolkitStepsClasses();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the swipe containers.
+void RegisterToolkitSwipeClasses();
