@@ -117,7 +117,8 @@ DepotAnimal* BuildDepotAnimal(Transform* root) {
 }
 
 ServiceBuildingSign* BuildSign(Transform* root) {
-    Transform* t = Node("ServiceBuildingSign", root, {7.5f, 0, 7.0f}, -90.0f);
+    // Facing the traffic that comes from the south entry.
+    Transform* t = Node("ServiceBuildingSign", root, {7.5f, 0, -9.0f}, 180.0f);
     Box("Pole", Color(0.5f, 0.5f, 0.55f, 1), t, {0, 1.5f, 0}, {0.15f, 3.0f, 0.15f});
     auto* sign = t->gameObject()->AddComponent<ServiceBuildingSign>();
     // Washing: blue with white bubbles; fuel: red with a pump; painting: a rainbow.
