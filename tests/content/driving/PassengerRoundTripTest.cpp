@@ -20,8 +20,8 @@
 #include "game/flow/TovikBusLoader.h"
 #include "game/passengers/DrivingGameAnimal.h"
 #include "game/road/Patch.h"
-#include "game/situations/ServiceBuilding.h"
 #include "game/situations/DepotAnimal.h"
+#include "game/situations/ServiceBuilding.h"
 #include "game/situations/StopSituation.h"
 #include "game/vehicles/Bus.h"
 #include "minigames/seating/Minigame1Seating.h"
@@ -153,8 +153,7 @@ TEST_F(PassengerRoundTripTest, AServiceBuildingsStopLeadsIntoItsMinigameAndBackT
     SceneManager::LoadScene(TovikBusLoader::DrivingSceneName);
     Step(1);
     auto findBuilding = [] {
-        for (ServiceBuilding* b : engine::FindObjectsOfType<ServiceBuilding>(true))
-            return b;
+        for (ServiceBuilding* b : engine::FindObjectsOfType<ServiceBuilding>(true)) return b;
         return static_cast<ServiceBuilding*>(nullptr);
     };
     ServiceBuilding* building = findBuilding();

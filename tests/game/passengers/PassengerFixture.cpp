@@ -139,7 +139,8 @@ BusStop* PassengerTest::MakeStop(int spots, int situations) {
     auto* stop = node->AddComponent<BusStop>();
     stop->patch = patch;
     for (int i = 0; i < situations; ++i) {
-        GameObject* s = Child("Situation" + std::to_string(i), patchObject->transform(), Vector3(2.0f * i, 0, 0));
+        GameObject* s =
+            Child("Situation" + std::to_string(i), patchObject->transform(), Vector3(2.0f * i, 0, 0));
         auto* situation = s->AddComponent<StopSituation>();
         situation->situationType = StopSituation::SituationType::BusStop;
         situation->driveInPoint = Child("DriveIn", s->transform(), Vector3(0))->transform();

@@ -119,12 +119,12 @@ TEST_F(Minigame1SeatingTest, WithFreeSeatsAtMostOnePassengerLeavesPerGame) {
     for (int round = 0; round < 40; ++round) {
         engine::Random::InitState(500 + round);
         Build(5);
-        for (int k = 0; k < 2; ++k) DrivingGameAnimalPool::GetAnimal(k, 2)->SitInBus(seats[static_cast<size_t>(k)], true);
+        for (int k = 0; k < 2; ++k)
+            DrivingGameAnimalPool::GetAnimal(k, 2)->SitInBus(seats[static_cast<size_t>(k)], true);
         SeatingGameDrag::inBus = 2;
         BusStops();
         int leaving = 0;
-        for (auto& a : DrivingGameAnimal::GetAllAnimals())
-            leaving += a->GetState() == State::WalkingOutOfBus;
+        for (auto& a : DrivingGameAnimal::GetAllAnimals()) leaving += a->GetState() == State::WalkingOutOfBus;
         EXPECT_LE(leaving, 1);
         ++games;
         withExit += leaving;
