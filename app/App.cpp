@@ -178,6 +178,11 @@ int App::Run(const AppOptions& o, const std::function<void()>& registerExtra) {
 
     std::string startScene = o.scene;
     const int sceneCount = engine::SceneManager::sceneCountInBuildSettings();
+    if (o.listScenes) {
+        for (int i = 0; i < sceneCount; ++i)
+            std::cout << engine::SceneManager::NameOfBuildIndex(i) << "\n";
+        return kExitOk;
+    }
     if (sceneCount == 0) {
         Usage("the build has no scenes");
         return kExitUsage;

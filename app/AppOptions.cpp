@@ -139,10 +139,10 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             value = name.substr(eq + 1);
             name = name.substr(0, eq);
         }
-        if (name == "--headless" || name == "--help" || name == "-h") {
+        if (name == "--headless" || name == "--help" || name == "-h" || name == "--list-scenes") {
             if (value)
                 return fail("option " + name + " takes no value");
-            (name == "--headless" ? o.headless : o.help) = true;
+            (name == "--headless" ? o.headless : name == "--list-scenes" ? o.listScenes : o.help) = true;
             continue;
         }
         auto it = valued.find(name);
@@ -182,6 +182,7 @@ std::string AppOptions::HelpText() {
            "  --report FILE          write a JSON summary of the run to FILE at exit\n"
            "  --track NAME           report an object's pose: an object name, or @Type for the\n"
            "                         first object carrying that component; repeatable\n"
+           "  --list-scenes          print the build's scenes, one name a line\n"
            "  --help                 show this text\n"
            "\n"
            "Input script, one command a line ('#' starts a comment; positions in screen pixels,\n"

@@ -27,6 +27,7 @@ struct AppOptions {
     std::string report;
     std::vector<std::string> track;
     bool help = false;
+    bool listScenes = false;  // print the build's scenes, one name a line, and stop
 
     static constexpr double kDefaultDt = 1.0 / 60.0;
 

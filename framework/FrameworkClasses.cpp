@@ -4,6 +4,7 @@
 #include "framework/cache/CacheClasses.h"
 #include "framework/core/RootClasses.h"
 #include "framework/core/TovBaseTaskManagerClasses.h"
+#include "framework/deploy/DeployClasses.h"
 #include "framework/fetch/FetchClasses.h"
 #include "framework/language/LanguageClasses.h"
 #include "framework/parentslock/ParentsLockClasses.h"
@@ -26,6 +27,7 @@ void RegisterFrameworkClasses() {
     RegisterFrameworkParentsLockClasses();
     RegisterTovParentsLockTemplate();
     Tov::Starter2::RegisterFrameworkStarterClasses();
+    Tov::Deploy::RegisterFrameworkDeployClasses();
     Tov::Base::RegisterFrameworkRootClasses();
     Tov::Base::TestMode::RegisterFrameworkTestModeClasses();
 }

@@ -9,8 +9,11 @@
 #include "game/situations/SituationClasses.h"
 #include "game/tools/ToolsClasses.h"
 #include "game/vehicles/VehicleClasses.h"
+#include "minigames/engine/EngineClasses.h"
+#include "minigames/buspainting/BusPaintingClasses.h"
 #include "minigames/painting/PaintingClasses.h"
 #include "minigames/refuelling/RefuellingClasses.h"
+#include "minigames/tyre/TyreClasses.h"
 #include "minigames/washing/WashingClasses.h"
 
 // Each folder adds its classes here, bases before derived classes.
@@ -26,4 +29,7 @@ void RegisterGameClasses() {
     RegisterPassengerClasses();
     RegisterWashingClasses();
     RegisterRefuellingClasses();
+    RegisterTyreClasses();
+    RegisterEngineClasses();
+    RegisterBusPaintingClasses();
 }

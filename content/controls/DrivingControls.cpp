@@ -1,5 +1,6 @@
 #include "content/controls/DrivingControls.h"
 
+#include "content/controls/TutorialHints.h"
 #include "content/pictures/PictureCanvas.h"
 #include "content/pictures/Pictures.h"
 
@@ -373,6 +374,8 @@ OverlayControls CreateOverlayControls(const DrivingCameras& cameras) {
     out.wiper->offRenderer = wiperOff->GetComponent<engine::MeshRenderer>();
     out.wiper->wiperAnimation = cameras.wipers;
     out.wiper->audioSource = cameras.wiperSound;
+
+    CreateTutorialHints(overlay, layer);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "content/flow/MenuScene.h"
 #include "content/pictures/PictureCanvas.h"
 #include "content/pictures/Pictures.h"
+#include "content/buspainting/BusPaintingScene.h"
 #include "content/scenes/LoaderScene.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
@@ -111,7 +112,7 @@ void FlowScenes::BuildGas() {
 }
 
 void FlowScenes::BuildPainting() {
-    NearEmptyMinigame("Painting", Color(0.95f, 0.9f, 0.8f), Color(0.85f, 0.25f, 0.7f));
+    BusPaintingScene::Build();
 }
 
 void FlowScenes::BuildLoader() {

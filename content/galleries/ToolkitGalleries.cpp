@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/galleries/GalleryHelpers.h"
+#include "content/galleries/PatchTestDrive.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
@@ -104,6 +105,7 @@ void ToolkitGalleries::AddToBuild() {
     engine::SceneManager::AddToBuild(kSwipe, &BuildSwipe);
     engine::SceneManager::AddToBuild(kSteps, &BuildSteps);
     engine::SceneManager::AddToBuild(kEffects, &BuildEffects);
+    engine::SceneManager::AddToBuild(PatchTestDrive::kName, &PatchTestDrive::Build);
 }
 
 void ToolkitGalleries::BuildText() {

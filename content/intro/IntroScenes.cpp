@@ -34,8 +34,7 @@ engine::SpriteCollectionPtr LogoCollection() {
     std::vector<Color32> px(static_cast<size_t>(w) * h, Color32{0, 0, 0, 0});
     auto fill = [&](int x0, int y0, int x1, int y1, const Color32& c) {
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                px[static_cast<size_t>(y) * w + x] = c;
+            for (int x = x0; x < x1; ++x) px[static_cast<size_t>(y) * w + x] = c;
     };
     const Color32 yellow{255, 204, 0, 255}, window{170, 225, 255, 255}, tyre{40, 40, 40, 255};
     // Pieces: body (0..96 x 0..48), wheel (96..128 x 0..32).
@@ -90,7 +89,8 @@ GameObject* LogoObject(const char* name) {
     SpriteChild("Body", root->transform(), collection, "body", {0, 0.4f, 0});
     SpriteChild("WheelFront", root->transform(), collection, "wheel", {-1.0f, -0.5f, 0});
     SpriteChild("WheelBack", root->transform(), collection, "wheel", {0.4f, -0.5f, 0});
-    engine::Sprite* whole = SpriteChild("LogoComplete", root->transform(), collection, "whole", {-0.25f, 0.2f, 0});
+    engine::Sprite* whole =
+        SpriteChild("LogoComplete", root->transform(), collection, "whole", {-0.25f, 0.2f, 0});
     whole->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
     auto clip = engine::AnimationClip::Create("LogoIn");
     const float t = IntroScenes::kClipLength;
@@ -148,9 +148,11 @@ void IntroScenes::BuildIntro() {
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
     camera->backgroundColor = Color(0.55f, 0.78f, 0.96f);
     o->AddComponent<engine::AudioListener>();
-    GameObject* ground = engine::CreatePrimitive(engine::PrimitiveType::Plane, Color(0.4f, 0.7f, 0.35f), "Ground");
+    GameObject* ground =
+        engine::CreatePrimitive(engine::PrimitiveType::Plane, Color(0.4f, 0.7f, 0.35f), "Ground");
     ground->transform()->SetPosition({0, 0, 0});
-    GameObject* bus = engine::CreatePrimitive(engine::PrimitiveType::Cube, Color(1.0f, 0.8f, 0.0f), "IntroBus");
+    GameObject* bus =
+        engine::CreatePrimitive(engine::PrimitiveType::Cube, Color(1.0f, 0.8f, 0.0f), "IntroBus");
     bus->transform()->SetPosition({0, 0.75f, 0});
     bus->transform()->SetLocalScale({3, 1.5f, 1.4f});
 }

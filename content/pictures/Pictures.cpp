@@ -170,4 +170,42 @@ TexturePtr SteeringWheel() {
     return t;
 }
 
+TexturePtr DragHand() {
+    static TexturePtr t = [] {
+        PictureCanvas c(256, 256);
+        const Color skin(1.0f, 0.85f, 0.7f);
+        // Arrows to the left and right.
+        for (float dir : {-1.0f, 1.0f}) {
+            const float tip = 0.5f + dir * 0.46f, base = 0.5f + dir * 0.3f;
+            c.FillOutlined(Polygon({{tip, 0.78f}, {base, 0.9f}, {base, 0.66f}}), Color(1, 0.85f, 0.1f), 0.015f);
+        }
+        c.FillOutlined(Segment({0.26f, 0.78f}, {0.74f, 0.78f}, 0.07f), Color(1, 0.85f, 0.1f), 0.015f);
+        // The hand: palm, pointing finger and a thumb.
+        const Shape palm = RoundRect({0.5f, 0.3f}, {0.15f, 0.16f}, 0.08f);
+        const Shape finger = RoundRect({0.47f, 0.56f}, {0.05f, 0.16f}, 0.05f);
+        const Shape thumb = RoundRect({0.33f, 0.36f}, {0.05f, 0.1f}, 0.05f);
+        for (const Shape& s : {palm, finger, thumb})
+            c.Fill(Grown(s, 0.02f), kOutline);
+        for (const Shape& s : {palm, finger, thumb})
+            c.Fill(s, skin);
+        return c.ToTexture("DragHand");
+    }();
+    return t;
+}
+
+TexturePtr TiltTablet() {
+    static TexturePtr t = [] {
+        PictureCanvas c(256, 256);
+        c.Fill(Arc({0.5f, 0.5f}, 0.44f, 0.05f, 110, 160), Color(1, 0.85f, 0.1f));
+        c.Fill(Polygon({{0.07f, 0.42f}, {0.02f, 0.58f}, {0.16f, 0.55f}}), Color(1, 0.85f, 0.1f));
+        c.Fill(Arc({0.5f, 0.5f}, 0.44f, 0.05f, 20, 70), Color(1, 0.85f, 0.1f));
+        c.Fill(Polygon({{0.93f, 0.42f}, {0.98f, 0.58f}, {0.84f, 0.55f}}), Color(1, 0.85f, 0.1f));
+        c.FillOutlined(RoundRect({0.5f, 0.5f}, {0.3f, 0.2f}, 0.05f), Color(0.2f, 0.2f, 0.25f), 0.02f, kWhite);
+        c.Fill(RoundRect({0.5f, 0.5f}, {0.24f, 0.15f}, 0.02f), Color(0.55f, 0.8f, 0.98f));
+        c.Fill(RoundRect({0.5f, 0.45f}, {0.08f, 0.04f}, 0.02f), Color(1, 0.8f, 0.1f));  // a little bus on it
+        return c.ToTexture("TiltTablet");
+    }();
+    return t;
+}
+
 }  // namespace content::pictures

@@ -25,4 +25,8 @@ TexturePtr Back();             // a round button with a white arrow pointing lef
 TexturePtr LeverPanel();       // the lever's slot: a dark panel with a green arrow up and a red stop mark
 TexturePtr SteeringWheel();    // rim, three spokes and the hub, seen from the driver's seat
 
+// Steering hints.
+TexturePtr DragHand();  // a pointing hand with arrows to both sides
+TexturePtr TiltTablet();  // a tablet held level with turning arrows
+
 }  // namespace content::pictures

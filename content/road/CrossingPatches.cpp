@@ -270,7 +270,7 @@ Patch* TrainCrossingPatch(const Materials& m) {
     for (float yaw : {0.0f, 180.0f}) {
         BusStopCamera* cam = StopCamera(b, Turned(yaw, Vector3(12, 6, -18)), Vector3(0, 1.5f, 0));
         crossing->stopSituations.emplace_back(Approach(b, yaw == 0.0f ? "ApproachSouth" : "ApproachNorth", yaw,
-                                                       -4.5f - kBusFront, Type::TrainCrossing, cam));
+                                                       -5.5f - kBusFront, Type::TrainCrossing, cam));
     }
     b.Entry(kSouth, kYawSouth);
     b.Entry(kNorth, kYawNorth);
@@ -350,7 +350,7 @@ Patch* BoatCrossingPatch(const Materials& m) {
     for (float yaw : {0.0f, 180.0f}) {
         BusStopCamera* cam = StopCamera(b, Turned(yaw, Vector3(13, 7, -17)), Vector3(0, 1.0f, 0));
         crossing->stopSituations.emplace_back(Approach(b, yaw == 0.0f ? "ApproachSouth" : "ApproachNorth", yaw,
-                                                       -bank - 1.5f - kBusFront, Type::BoatCrossing, cam));
+                                                       -bank - 2.5f - kBusFront, Type::BoatCrossing, cam));
     }
     b.Entry(kSouth, kYawSouth);
     b.Entry(kNorth, kYawNorth);

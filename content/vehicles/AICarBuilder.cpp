@@ -77,7 +77,7 @@ AICarParts BuildAICar(const std::string& name) {
     car->minNormalEvadeDistance = 1.0f;
     car->minEmenrgencyEvadeDistance = 1.0f;
     car->doubleSpeedInEditor = false;
-    car->rearBottomPoint = Node("RearBottom", bottoms->transform(), Vector3(0, 0, 0.4f))->transform();
+    car->rearBottomPoint = Node("RearBottom", bottoms->transform(), Vector3(0, 0, 0))->transform();
     car->frontBottomPoint = Node("FrontBottom", bottoms->transform(), Vector3(0, 0, length - 0.4f))->transform();
     car->leftBottomPoint = Node("LeftBottom", bottoms->transform(), Vector3(-(halfWidth - 0.1f), 0, length * 0.5f))
                                ->transform();

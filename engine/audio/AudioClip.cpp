@@ -131,9 +131,39 @@ AudioClipPtr AudioClip::Concat(std::string name, const std::vector<AudioClipPtr>
     return FromSamples(std::move(name), std::move(data), first->channels_, first->frequency_);
 }
 
+namespace {
+
+uint32_t ReadLE32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+// A RIFF/WAVE file whose chunks each lie inside it, with a "data" chunk. Checked before the
+// decoder sees it: a header may claim gigabytes that the file does not hold.
+bool WavChunksFit(const uint8_t* data, size_t size) {
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
+        return true;  // not RIFF: the decoder names the problem itself
+    bool hasData = false;
+    size_t at = 12;
+    while (at + 8 <= size) {
+        const uint32_t chunk = ReadLE32(data + at + 4);
+        if (chunk > size - at - 8)
+            return false;
+        hasData |= std::memcmp(data + at, "data", 4) == 0;
+        at += 8 + chunk + (chunk & 1u);
+    }
+    return hasData;
+}
+
+}  // namespace
+
 AudioClipPtr AudioClip::DecodeWAV(std::string name, const uint8_t* data, size_t size) {
     if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
         Debug::LogError("AudioClip: no WAV data for " + name);
+        return nullptr;
+    }
+    if (!WavChunksFit(data, size)) {
+        Debug::LogError("AudioClip: cannot decode WAV " + name + ": its chunks do not fit the file");
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
@@ -142,6 +172,11 @@ AudioClipPtr AudioClip::DecodeWAV(std::string name, const uint8_t* data, size_t 
     Uint32 length = 0;
     if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
         Debug::LogError("AudioClip: cannot decode WAV " + name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    if (!buffer || length == 0 || length > size) {
+        Debug::LogError("AudioClip: WAV " + name + " holds no samples");
+        SDL_FreeWAV(buffer);
         return nullptr;
     }
     SDL_AudioCVT cvt;

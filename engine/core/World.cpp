@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <unordered_set>
 #include <utility>
 
@@ -660,6 +661,10 @@ void World::Impl::TickInvokes() {
             e->due += e->repeat > 0 ? e->repeat : 0.0;
             if (e->due < time && e->repeat <= 0)
                 e->due = time;
+            // After a very long frame the calls it jumped over are dropped, not caught up
+            // one a frame; the rhythm keeps its phase.
+            if (e->repeat > 0 && e->due <= time + kTimeSlack)
+                e->due += e->repeat * (std::floor((time + kTimeSlack - e->due) / e->repeat) + 1);
             invokes.push_back(e);
         }
     }

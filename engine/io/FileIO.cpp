@@ -26,11 +26,10 @@ bool WriteFully(int fd, const std::string& data) {
     return true;
 }
 
-}  // namespace
-
-bool FileIO::ReadAll(const std::string& path, std::string& out, std::string* error) {
+bool ReadFile(const std::string& path, std::string& out, std::string* error, int extraFlags) {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: opening a FIFO for reading would otherwise wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | extraFlags);
     if (fd < 0) {
         if (error)
             *error = std::strerror(errno);
@@ -43,6 +42,7 @@ bool FileIO::ReadAll(const std::string& path, std::string& out, std::string* err
         ::close(fd);
         return false;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (st.st_size > 0)
         out.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
@@ -65,9 +65,22 @@ bool FileIO::ReadAll(const std::string& path, std::string& out, std::string* err
     return true;
 }
 
+}  // namespace
+
+bool FileIO::ReadAll(const std::string& path, std::string& out, std::string* error) {
+    return ReadFile(path, out, error, 0);
+}
+
+bool FileIO::ReadSaved(const std::string& path, std::string& out, std::string* error) {
+    return ReadFile(path, out, error, O_NOFOLLOW);
+}
+
 bool FileIO::WriteAtomic(const std::string& path, const std::string& data, std::string* error) {
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // mkostemp creates the file exclusively under a fresh name: concurrent writers never
+    // share a temp file, and nothing already at that name is followed.
+    std::string pattern = path + ".tmp.XXXXXX";
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const std::string temp = pattern;
     if (fd < 0) {
         if (error)
             *error = temp + ": " + std::strerror(errno);

@@ -6,10 +6,16 @@ namespace engine {
 
 class FileIO {
 public:
-    // Regular files only; error gets e.g. "No such file or directory".
+    // Regular files only (a FIFO or device is refused without blocking); error gets e.g.
+    // "No such file or directory".
     static bool ReadAll(const std::string& path, std::string& out, std::string* error = nullptr);
-    // Temp file beside the target, fsync, rename over it, fsync of the folder: after a crash
-    // the file holds either the old or the new contents, never a mix.
+    // The same for files the game wrote itself (saves, caches): a symbolic link in the
+    // last component is refused too.
+    static bool ReadSaved(const std::string& path, std::string& out, std::string* error = nullptr);
+    // A temp file of a unique name beside the target (created exclusively, so a planted
+    // file or link is never written through), fsync, rename over the target, fsync of the
+    // folder: after a crash the file holds the old or the new contents, never a mix, and
+    // the old file stays until the new one replaces it.
     static bool WriteAtomic(const std::string& path, const std::string& data, std::string* error = nullptr);
 };
 

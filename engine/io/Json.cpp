@@ -48,6 +48,8 @@ std::string CleanMessage(const char* what) {
 
 }  // namespace
 
+bool Json::NestingWithin(std::string_view text, int maxDepth) { return DepthWithin(text, maxDepth); }
+
 bool Json::Parse(std::string_view text, JsonValue& out, std::string* error) {
     out = nullptr;
     if (!DepthWithin(text, kMaxDepth)) {

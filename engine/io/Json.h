@@ -22,6 +22,9 @@ public:
     // Parses a whole document into out (replaced). On failure out is null and error holds
     // e.g. "line 1, column 9: syntax error while parsing object - unexpected '}'".
     static bool Parse(std::string_view text, JsonValue& out, std::string* error = nullptr);
+    // Whether the text nests arrays and objects at most maxDepth deep (strings skipped):
+    // for the few readers that parse with nlohmann directly.
+    static bool NestingWithin(std::string_view text, int maxDepth = kMaxDepth);
 
     // Compact ("{"a":1}") and 4-space indented writing. Invalid UTF-8 in strings is
     // replaced by U+FFFD rather than failing.

@@ -88,7 +88,7 @@ void LoadFromDisk(PrefsState& s) {
         return;
     std::string text;
     std::string readError;
-    if (!FileIO::ReadAll(path.string(), text, &readError)) {
+    if (!FileIO::ReadSaved(path.string(), text, &readError)) {
         Debug::LogError("PlayerPrefs: cannot read " + path.string() + " (" + readError +
                         "); starting with no preferences");
         return;

@@ -1,10 +1,14 @@
 #include "engine/sprite2d/SpriteCollection.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
+#include <type_traits>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/io/Json.h"
 
 namespace engine {
 namespace {
@@ -18,6 +22,19 @@ T Field(const json& object, const char* key, const T& fallback, const std::strin
     auto it = object.find(key);
     if (it == object.end() || it->is_null())
         return fallback;
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        // A number outside the integer's range would be undefined to convert.
+        if (it->is_number()) {
+            const double v = it->get<double>();
+            if (!std::isfinite(v) || v < static_cast<double>(std::numeric_limits<T>::min()) ||
+                v > static_cast<double>(std::numeric_limits<T>::max())) {
+                Debug::LogError("SpriteCollection: " + path + "." + key + " is out of range");
+                return fallback;
+            }
+            if (it->is_number_float())
+                return static_cast<T>(v);
+        }
+    }
     try {
         return it->get<T>();
     } catch (const json::exception&) {
@@ -97,7 +114,7 @@ int SpriteCollection::GetSpriteIdByName(const std::string& name) const {
 
 std::shared_ptr<SpriteCollection> SpriteCollection::LoadFromJson(const std::string& text,
                                                                  const std::string& source) {
-    json doc = json::parse(text, nullptr, false);
+    json doc = Json::NestingWithin(text) ? json::parse(text, nullptr, false) : json();
     if (doc.is_discarded() || !doc.is_object()) {
         Debug::LogError("SpriteCollection: " + source + " is not a JSON object");
         return nullptr;

@@ -233,9 +233,9 @@ bool TovBaseCacher::WriteFileToCache(const std::string& cacheKey, const std::str
         fs::create_directories(folder, ec);
         ok = !ec;
     } else if (fs::exists(path, ec)) {
+        // The old file stays until the atomic write below replaces it: a crash in between
+        // leaves the previous copy, never none.
         TovBaseCacherLogHelper::Log("Deleting previously cached file." + details);
-        fs::remove(path, ec);
-        ok = !ec;
     }
     // Replaced atomically, so a crash mid-write never leaves a torn file behind a valid entry.
     if (ok)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
 #include "engine/io/PlayerPrefs.h"
@@ -73,29 +72,7 @@ bool TovBaseCacherRegistry::LoadRegistry() {
         return false;
     std::string text = engine::PlayerPrefs::GetString(GetPrefsKey());
     RegistryCollection loaded;
-    bool ok = false;
-    try {
-        nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text);  // keeps registry order
-        ok = doc.is_object();
-        for (auto it = doc.begin(); ok && it != doc.end(); ++it) {
-            if (!it.value().is_object()) {
-                ok = false;
-                break;
-            }
-            FileTimes files;
-            for (auto f = it.value().begin(); f != it.value().end(); ++f) {
-                CacheTime t;
-                if (!f.value().is_string() || !ParseCacheTime(f.value().get<std::string>(), t)) {
-                    ok = false;
-                    break;
-                }
-                files.emplace_back(f.key(), t);
-            }
-            loaded.emplace_back(it.key(), std::move(files));
-        }
-    } catch (const std::exception&) {
-        ok = false;
-    }
+    const bool ok = registrySerializer.FromJson(text, loaded);
     if (ok) {
         registryCollection = std::move(loaded);
         TovBaseCacherLogHelper::LogRegistry("Registry loaded", registryCollection);
@@ -110,17 +87,8 @@ bool TovBaseCacherRegistry::LoadRegistry() {
 bool TovBaseCacherRegistry::SaveRegistry() {
     TovBaseCacherLogHelper::LogRegistry("Saving registry", registryCollection);
     std::string text;
-    try {
-        nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-        for (auto& [key, files] : registryCollection) {
-            nlohmann::ordered_json member = nlohmann::ordered_json::object();
-            for (auto& [name, time] : files) member[name] = FormatCacheTime(time);
-            doc[key] = std::move(member);
-        }
-        text = doc.dump(4);
-    } catch (const std::exception&) {
-        return false;  // e.g. a name that is not valid UTF-8
-    }
+    if (!registrySerializer.ToJson(registryCollection, text))
+        return false;
     engine::PlayerPrefs::SetString(GetPrefsKey(), text);
     // A failed flush keeps the flag unset, so the next pause tries again.
     if (!engine::PlayerPrefs::Save())

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/cache/TovBaseCacherRegistrySerializer.h"
 #include "framework/cache/TovBaseCacherTypes.h"
 
 namespace Tov::Base::Caching::Services {
@@ -40,6 +41,9 @@ public:
     void EraseRegistry();
 
     const RegistryCollection& Collection() const { return registryCollection; }
+
+    // Turns the registry into JSON and back.
+    TovBaseCacherRegistrySerializer registrySerializer;
     CacheTime DateOutdated() const { return dateOutdated; }
 
 private:

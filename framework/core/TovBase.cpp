@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "framework/analytics/TovAnalytics.h"
 #include "framework/core/OnDataFetchFailureEvent.h"
+#include "framework/core/appgroup/TovBaseAppGroupManager.h"
 #include "framework/core/OnDataFetchNotAllowedEvent.h"
 #include "framework/core/OnDataFetchStartedEvent.h"
 #include "framework/core/OnDataReFetchRequestedEvent.h"
@@ -84,6 +85,7 @@ bool TovBase::IsOnScreen() {
 void TovBase::Initialize() {
     Log("Initializing!");
     runtimeCoreData = baseData.GetRuntimeCoreData();
+    AppGroup::TovBaseAppGroupManager::Instance()->Initialize();
 
     // The parental gate reads the kill switch from the live record for the rest of the run.
     std::weak_ptr<TovBaseRuntimeCoreData> data = runtimeCoreData;

@@ -18,7 +18,7 @@ struct ListenerEntry {
 
 struct ConsoleState {
     std::unique_ptr<platform::IDeveloperConsole> console;
-    std::vector<ListenerEntry> listeners;
+    std::vector<ListenerEntry> ConsoleListeners;
 };
 
 ConsoleState& State() {
@@ -26,7 +26,7 @@ ConsoleState& State() {
     static const bool registered = [] {
         engine::ResetRegistry::Add([] {
             state.console.reset();
-            state.listeners.clear();
+            state.ConsoleListeners.clear();
         });
         return true;
     }();
@@ -40,19 +40,27 @@ bool Alive(const ListenerEntry& entry) {
 
 void OnVisibleStateChanged(bool isVisible) {
     ConsoleState& state = State();
-    std::erase_if(state.listeners, [](const ListenerEntry& e) { return !Alive(e); });
+    std::erase_if(state.ConsoleListeners, [](const ListenerEntry& e) { return !Alive(e); });
     // A snapshot: a listener may register or unregister others while being told.
-    std::vector<ListenerEntry> snapshot = state.listeners;
+    std::vector<ListenerEntry> snapshot = state.ConsoleListeners;
     for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
-        auto listed = std::find_if(state.listeners.begin(), state.listeners.end(),
+        auto listed = std::find_if(state.ConsoleListeners.begin(), state.ConsoleListeners.end(),
                                    [&](const ListenerEntry& e) { return e.listener == it->listener; });
-        if (listed == state.listeners.end() || !Alive(*listed))
+        if (listed == state.ConsoleListeners.end() || !Alive(*listed))
             continue;
         it->listener->HandleOnConsoleToggled(isVisible);
     }
 }
 
 }  // namespace
+
+std::vector<TovConsole::ITovConsoleListener*> TovConsole::ConsoleListeners() {
+    std::vector<ITovConsoleListener*> out;
+    for (const ListenerEntry& e : State().ConsoleListeners)
+        if (Alive(e))
+            out.push_back(e.listener);
+    return out;
+}
 
 void TovConsole::Load() {
     ConsoleState& state = State();
@@ -96,19 +104,19 @@ void TovConsole::RegisterListener(ITovConsoleListener* listener) {
     if (!listener)
         return;
     ConsoleState& state = State();
-    std::erase_if(state.listeners, [](const ListenerEntry& e) { return !Alive(e); });
-    for (auto& e : state.listeners)
+    std::erase_if(state.ConsoleListeners, [](const ListenerEntry& e) { return !Alive(e); });
+    for (auto& e : state.ConsoleListeners)
         if (e.listener == listener)
             return;
     ListenerEntry entry{listener, {}};
     if (auto* object = dynamic_cast<engine::Object*>(listener))
         entry.objectId = object->id();
-    state.listeners.push_back(entry);
+    state.ConsoleListeners.push_back(entry);
 }
 
 void TovConsole::UnregisterListener(ITovConsoleListener* listener) {
     ConsoleState& state = State();
-    std::erase_if(state.listeners, [&](const ListenerEntry& e) { return e.listener == listener; });
+    std::erase_if(state.ConsoleListeners, [&](const ListenerEntry& e) { return e.listener == listener; });
 }
 
 platform::IDeveloperConsole* TovConsole::Console() {

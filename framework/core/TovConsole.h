@@ -26,6 +26,8 @@ public:
     // dropped once destroyed, so a forgotten UnregisterListener cannot reach a freed object.
     static void RegisterListener(ITovConsoleListener* listener);
     static void UnregisterListener(ITovConsoleListener* listener);
+    // The live listeners, in the order they were registered.
+    static std::vector<ITovConsoleListener*> ConsoleListeners();
 
     // The console, or null before the first Load (tests drive the stand-in through it).
     static platform::IDeveloperConsole* Console();

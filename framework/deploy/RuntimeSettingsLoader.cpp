@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/io/Json.h"
 #include "engine/io/Resources.h"
 
 namespace Tov::Deploy::Runtime {
@@ -14,7 +15,7 @@ bool RuntimeSettingsLoader::EnsureLoaded() {
     if (_data)
         return true;
     std::optional<std::string> text = engine::Resources::LoadText(FileName);
-    if (text) {
+    if (text && engine::Json::NestingWithin(*text)) {
         nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
         // Only a flat object can hold the settings; anything else counts as corrupt.
         if (parsed.is_object()) {

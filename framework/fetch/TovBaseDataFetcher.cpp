@@ -45,7 +45,12 @@ TovBaseDataFetcher* TovBaseDataFetcher::Instance() {
 }
 
 void TovBaseDataFetcher::OnDestroy() {
-    StopDataRequest();
+    // Only let go: stopping would reach the scheduler, which may be gone already at the end
+    // of a run; it frees a running transfer's slot by itself.
+    if (dataRequest) {
+        dataRequest->OnRequestDone.RemoveAll(this);
+        dataRequest.reset();
+    }
     if (InstanceRef().Get() == this)
         InstanceRef() = nullptr;
 }

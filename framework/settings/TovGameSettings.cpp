@@ -18,10 +18,11 @@ std::unique_ptr<TovGameSettings>& InstanceSlot() {
 
 }  // namespace
 
+std::vector<std::string> TovGameSettings::uiModulePanelList;
+
 std::vector<std::string>& TovGameSettings::UIModulePanelList() {
-    static std::vector<std::string> list;
     EnsureSettingsResetsRegistered();
-    return list;
+    return uiModulePanelList;
 }
 
 TovGameSettings& TovGameSettings::Instance() {

@@ -18,6 +18,7 @@ public:
     static TovGameSettings& Instance();
     static bool IsPresent();
     // Names of extra panels the settings window must offer (class-wide).
+    static std::vector<std::string> uiModulePanelList;
     static std::vector<std::string>& UIModulePanelList();
     // Drops the instance and empties the panel list (a new World: a new run).
     static void ResetClassWideState();

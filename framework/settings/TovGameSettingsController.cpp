@@ -12,15 +12,7 @@ using Core::TovGameSettings;
 engine::Event<TovGameSettingsModuleType> TovGameSettingsController::OnSettingsDataChangedWithType;
 engine::Event<> TovGameSettingsController::OnSettingsDataChanged;
 engine::Event<> TovGameSettingsController::OnSettingsGameResetProgress;
-
-namespace {
-
-bool& CustomToggleDefault() {
-    static bool state = false;
-    return state;
-}
-
-}  // namespace
+bool TovGameSettingsController::customToggleDefaultState = false;
 
 bool TovGameSettingsController::GetModuleStatus(TovGameSettingsModuleType type) {
     return TovGameSettings::Instance().GetModuleState(type);
@@ -65,7 +57,7 @@ void TovGameSettingsController::ResetGameProgress() {
 
 void TovGameSettingsController::SetupCustomToggle(const std::string& customToggleTitle, bool defaultState) {
     EnsureSettingsResetsRegistered();
-    CustomToggleDefault() = defaultState;
+    customToggleDefaultState = defaultState;
     TovGameSettings& settings = TovGameSettings::Instance();
     settings.AddCPSettingsUIPanel(CPSettingsUIPanels::CustomUIPanel);
     settings.SetCustomToggleTitle(customToggleTitle);
@@ -88,7 +80,7 @@ void TovGameSettingsController::ResetToDefaultSettings() {
 
 bool TovGameSettingsController::CustomToggleDefaultState() {
     EnsureSettingsResetsRegistered();
-    return CustomToggleDefault();
+    return customToggleDefaultState;
 }
 
 void EnsureSettingsResetsRegistered() {
@@ -98,7 +90,7 @@ void EnsureSettingsResetsRegistered() {
     registered = true;
     engine::ResetRegistry::Add([] {
         TovGameSettings::ResetClassWideState();
-        CustomToggleDefault() = false;
+        TovGameSettingsController::customToggleDefaultState = false;
         TovGameSettingsController::OnSettingsDataChangedWithType.Clear();
         TovGameSettingsController::OnSettingsDataChanged.Clear();
         TovGameSettingsController::OnSettingsGameResetProgress.Clear();

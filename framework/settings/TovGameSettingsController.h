@@ -30,6 +30,9 @@ public:
     static void ResetToDefaultSettings();
     static bool CustomToggleDefaultState();
 
+    // The custom toggle's value for a record made when nothing is stored.
+    static bool customToggleDefaultState;
+
 private:
     static void RaiseMuteEvents();
 };

@@ -28,7 +28,8 @@ void GoogleOBBHandler::Initialize() {
     if (!Downloader().IsAvailable()) {
         // Waiting for a downloader this machine does not have would hold the intro for ever.
         engine::Debug::LogError(
-            "OBBDownloader: no expansion-file downloader on this device; going on without the expansion file.");
+            "OBBDownloader: no expansion-file downloader on this device; going on without the expansion "
+            "file.");
         DispatchComplete();
         return;
     }

@@ -100,8 +100,7 @@ engine::Routine TovStarter::LoadRoutine() {
         state = TovStarterState::Idle;
         co_return;
     }
-    while (!loadOperation_->isDone())
-        co_await engine::NextFrame{};
+    while (!loadOperation_->isDone()) co_await engine::NextFrame{};
     state = TovStarterState::Idle;
     TovStarterLogHelper::Log("Loading completed. Waiting to be released.");
 }
@@ -146,8 +145,7 @@ void TovStarter::OnBackgroundFadedOut() {
 engine::Routine TovStarter::UnloadRoutine() {
     // Unloading while the next scene is still being loaded would lose that load's
     // completion with this object: let it finish first.
-    while (loadOperation_ && !loadOperation_->isDone())
-        co_await engine::NextFrame{};
+    while (loadOperation_ && !loadOperation_->isDone()) co_await engine::NextFrame{};
     if (!SceneManager::UnloadSceneAsync(SceneName)) {
         TovStarterLogHelper::LogError("The starter scene could not be unloaded.");
         SceneManager::sceneUnloaded().Remove(&TovStarter::OnSceneUnloaded);

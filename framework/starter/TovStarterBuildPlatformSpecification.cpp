@@ -18,18 +18,20 @@ void TovStarterBuildPlatformSpecification::TryDownloadOBB() {
         return;
     }
     if (!googleOBBDownloadHandler) {
-        TovStarterLogHelper::LogError("No expansion-file handler in the scene; skipping the expansion-file step.");
+        TovStarterLogHelper::LogError(
+            "No expansion-file handler in the scene; skipping the expansion-file step.");
         ProcessPostSteps();
         return;
     }
-    googleOBBDownloadHandler->OnDownloadComplete.Add(this, &TovStarterBuildPlatformSpecification::OnDownloadComplete);
+    googleOBBDownloadHandler->OnDownloadComplete.Add(
+        this, &TovStarterBuildPlatformSpecification::OnDownloadComplete);
     googleOBBDownloadHandler->Initialize();
 }
 
 void TovStarterBuildPlatformSpecification::OnDownloadComplete() {
     if (googleOBBDownloadHandler)
-        googleOBBDownloadHandler->OnDownloadComplete.Remove(this,
-                                                            &TovStarterBuildPlatformSpecification::OnDownloadComplete);
+        googleOBBDownloadHandler->OnDownloadComplete.Remove(
+            this, &TovStarterBuildPlatformSpecification::OnDownloadComplete);
     ProcessPostSteps();
 }
 

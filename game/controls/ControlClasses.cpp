@@ -15,6 +15,7 @@
 #include "game/controls/HornButton.h"
 #include "game/controls/NewGearShifter.h"
 #include "game/controls/SteeringWheel.h"
+#include "game/controls/TutorialAnimation.h"
 #include "game/controls/WiperButton.h"
 
 namespace {
@@ -28,6 +29,7 @@ void ResetControlInstances() {
     BusInsideCamera::ResetClassState();
     BusRearCamera::ResetClassState();
     BusMirror::ResetClassState();
+    TutorialAnimation::ResetClassState();
 }
 }  // namespace
 
@@ -48,6 +50,7 @@ void RegisterControlClasses() {
     ClassRegistry::Register<WiperButton, Behaviour>("WiperButton");
     ClassRegistry::Register<DrivingGameFlare, Behaviour>("DrivingGameFlare");
     ClassRegistry::Register<BusDrivingTovik, Behaviour>("BusDrivingTovik");
+    ClassRegistry::Register<TutorialAnimation, Behaviour>("TutorialAnimation");
     // Once per process; every new World runs it.
     static const bool resetAdded = [] {
         engine::ResetRegistry::Add(&ResetControlInstances);

@@ -1,29 +1,29 @@
 #include "game/flow/MenuLinks.h"
 
-#include "engine/io/PlayerPrefs.h"
+#include "framework/core/TovBase.h"
+#include "game/flow/IntroSceneMessenger.h"
+#include "game/flow/PersistentData.h"
 
 namespace MenuLinks {
 
-namespace {
-bool StoredSwitch(const char* key) {
-    return engine::PlayerPrefs::GetInt(key, 1) == 1;
-}
-}  // namespace
-
 bool FrameworkIsOnScreen() {
-    return false;
+    return Tov::Base::TovBase::IsOnScreen();
 }
 
-void ReachedIntroScene() {}
+void ReachedIntroScene() {
+    IntroSceneMessenger::ReachedIntroScene();
+}
 
-void StartingGame() {}
+void StartingGame() {
+    IntroSceneMessenger::StartingGame();
+}
 
 bool SoundEnabled() {
-    return StoredSwitch("soundenabled");
+    return PersistentData::Get().soundEnabled;
 }
 
 bool MusicEnabled() {
-    return StoredSwitch("musicenabled");
+    return PersistentData::Get().musicEnabled;
 }
 
 }  // namespace MenuLinks

@@ -41,11 +41,14 @@ void TovFrameworkHandler::StartListener() {
     listening = true;
     IntroSceneMessenger::OnReachedIntroScene.Add(this, &TovFrameworkHandler::OnReachedIntroScene);
     IntroSceneMessenger::OnStartingGame.Add(this, &TovFrameworkHandler::OnStartingGame);
-    TovBase::Instance()->OnUtilitiesAndModulesLaunched.Add(this, &TovFrameworkHandler::OnUtilitiesAndModulesLaunchedHandler);
+    TovBase* root = TovBase::Instance();
+    subscribedRoot = root;
+    root->OnUtilitiesAndModulesLaunched.Add(this, &TovFrameworkHandler::OnUtilitiesAndModulesLaunchedHandler);
     TovGameSettingsController::OnSettingsDataChangedWithType.Add(this,
                                                                  &TovFrameworkHandler::OnSettingsDataChangedWithTypeHandler);
-    Tov::Base::TestMode::TovBaseTestMode::Instance()->OnTestModeToggled.Add(this,
-                                                                           &TovFrameworkHandler::OnTestModeToggledHandler);
+    auto* testMode = Tov::Base::TestMode::TovBaseTestMode::Instance();
+    subscribedTestMode = testMode;
+    testMode->OnTestModeToggled.Add(this, &TovFrameworkHandler::OnTestModeToggledHandler);
 }
 
 void TovFrameworkHandler::StopListener() {
@@ -54,11 +57,12 @@ void TovFrameworkHandler::StopListener() {
     listening = false;
     IntroSceneMessenger::OnReachedIntroScene.RemoveAll(this);
     IntroSceneMessenger::OnStartingGame.RemoveAll(this);
-    // The root outlives every scene; it is only gone when the run ends.
-    if (TovBase* root = TovBase::Instance())
+    // Through the objects subscribed to: at the end of a run the root may already be gone,
+    // and reading Instance here would build a new one.
+    if (TovBase* root = subscribedRoot.Get())
         root->OnUtilitiesAndModulesLaunched.RemoveAll(this);
     TovGameSettingsController::OnSettingsDataChangedWithType.RemoveAll(this);
-    if (auto* testMode = Tov::Base::TestMode::TovBaseTestMode::Instance())
+    if (auto* testMode = subscribedTestMode.Get())
         testMode->OnTestModeToggled.RemoveAll(this);
 }
 

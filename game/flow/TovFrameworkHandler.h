@@ -6,6 +6,13 @@
 #include "engine/core/Component.h"
 #include "framework/settings/TovGameSettingsModuleType.h"
 
+namespace Tov::Base {
+class TovBase;
+namespace TestMode {
+class TovBaseTestMode;
+}
+}  // namespace Tov::Base
+
 class TovFrameworkHandler : public engine::Behaviour {
 public:
     static void SetSoundEnabled(bool on);
@@ -26,4 +33,6 @@ public:
 
 private:
     bool listening = false;
+    engine::Ref<Tov::Base::TovBase> subscribedRoot;
+    engine::Ref<Tov::Base::TestMode::TovBaseTestMode> subscribedTestMode;
 };

@@ -6,6 +6,8 @@
 #include "game/road/BuildingPool.h"
 #include "game/road/EntryMarker.h"
 #include "game/road/Patch.h"
+#include "game/road/PatchConnectionPiece.h"
+#include "game/road/PatchTester.h"
 #include "game/road/Placeholder.h"
 #include "game/road/SpeedBump.h"
 #include "game/road/SunBlocker.h"
@@ -20,6 +22,12 @@ void RegisterRoadClasses() {
     engine::ClassRegistry::Register<SunBlocker, engine::Behaviour>("SunBlocker");
     engine::ClassRegistry::Register<Building, engine::Behaviour>("Building");
     engine::ClassRegistry::Register<BuildingPool, engine::Behaviour>("BuildingPool");
+    engine::ClassRegistry::Register<PatchTester, engine::Behaviour>("PatchTester");
+    engine::ClassRegistry::Register<DrivingGameTester, engine::Behaviour>("DrivingGameTester");
+    engine::ClassRegistry::Register<PinSurface, engine::Behaviour>("PinSurface");
+    engine::ClassRegistry::Register<PropSettings, engine::Behaviour>("PropSettings");
+    engine::ClassRegistry::Register<PatchConnectionPiece, engine::Behaviour>("PatchConnectionPiece");
+    engine::ClassRegistry::Register<PatchLoadMarker, engine::Behaviour>("PatchLoadMarker");
     static bool resetsAdded = false;
     if (!resetsAdded) {
         resetsAdded = true;
@@ -28,6 +36,7 @@ void RegisterRoadClasses() {
             EntryMarker::ResetClassState();
             TunnelMarker::ResetClassState();
             BuildingPool::ResetClassState();
+            PatchConnectionPiece::ResetClassState();
         });
     }
 }

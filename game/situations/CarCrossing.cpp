@@ -53,6 +53,7 @@ void CarCrossing::OnPatchActiveChange(Patch*, bool active) {
 }
 
 void CarCrossing::OnBusTouch(StopSituation* situation) {
+    engine::Debug::Log("CarCrossing " + name() + ": bus at " + (situation ? situation->name() : std::string("?")));
     for (auto& l : trafficLights)
         if (TrafficLight* light = l.Get())
             light->SetColor(LightColor::Orange, 0);
@@ -77,6 +78,7 @@ void CarCrossing::PlayDing() {
 }
 
 void CarCrossing::OnBusDrivingIn(StopSituation* situation) {
+    engine::Debug::Log("CarCrossing " + name() + ": bus pulling in");
     currentSituation = situation;
     std::vector<size_t> others;
     for (size_t i = 0; i < stopSituations.size(); ++i) {

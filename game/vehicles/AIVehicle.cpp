@@ -112,6 +112,9 @@ void AIVehicle::Place(const Vector3& position, const Vector3& forward) {
 void AIVehicle::WaitForBus(const Vector3& position, const Vector3& forward) {
     DropTargetSubscription();
     state = State::WaitingForBus;
+    // A standing car must not turn on the spot away from what its whiskers see.
+    if (CarWhiskers* w = whiskers.Get())
+        w->on = false;
     if (Car* c = car.Get()) {
         c->ImmediateSetSpeed(0);
         c->locked = false;
@@ -123,11 +126,14 @@ void AIVehicle::WaitForBus(const Vector3& position, const Vector3& forward) {
 void AIVehicle::WaitForCrossing(const Vector3& position, const Vector3& forward, StopSituation* situation) {
     DropTargetSubscription();
     state = State::WaitingAtCrossing;
+    if (CarWhiskers* w = whiskers.Get())
+        w->on = false;
     if (Car* c = car.Get()) {
         c->ImmediateSetSpeed(0);
         c->locked = false;
     }
     Place(position, forward);
+    Debug::Log("AIVehicle: waiting at the crossing, bound for " + (situation ? situation->name() : std::string("?")));
     targetSitation = situation;
     if (situation) {
         situation->onAICarTouch.Add(this, &AIVehicle::OnEnterStopSituation);
@@ -167,6 +173,8 @@ void AIVehicle::WaitingForBusUpdate() {
     }
     if (engine::Vec3::Distance(bus->position(), transform()->position()) <= busDistanceBeforeStartAccel) {
         ResetOffroadTimer();
+        if (CarWhiskers* w = whiskers.Get())
+            w->on = true;
         state = State::Normal;
     }
 }
@@ -259,6 +267,8 @@ void AIVehicle::StartDrivingAt(const Vector3& position, const Vector3& forward) 
         c->locked = false;
     }
     Place(position, forward);
+    if (CarWhiskers* w = whiskers.Get())
+        w->on = true;
     ResetOffroadTimer();
     state = State::Normal;
 }

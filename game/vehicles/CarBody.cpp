@@ -32,8 +32,11 @@ void CarBody::Start() {
 
     if (isBus && bodyMaterial) {
         origBusTexture = bodyMaterial->mainTexture();
-        if (auto painted = SaveGame::GetBusTexture())
+        origBusColor = bodyMaterial->color();
+        if (auto painted = SaveGame::GetBusTexture()) {
             bodyMaterial->SetMainTexture(painted);
+            bodyMaterial->SetColor(engine::Color::white());
+        }
     }
 
     proxyTransform = engine::GameObject::Create(name() + " body proxy")->transform();
@@ -41,8 +44,10 @@ void CarBody::Start() {
 
 void CarBody::OnDestroy() {
     // The material is shared: the painted texture must not stay in it.
-    if (isBus && bodyMaterial)
+    if (isBus && bodyMaterial) {
         bodyMaterial->SetMainTexture(origBusTexture);
+        bodyMaterial->SetColor(origBusColor);
+    }
     if (subscribed_) {
         TunnelMarker::onTunnelEnter.Remove(this, &CarBody::OnTunnelEnter);
         TunnelMarker::onTunnelExit.Remove(this, &CarBody::OnTunnelExit);

@@ -42,6 +42,8 @@ public:
     std::vector<engine::Ref<engine::Renderer>> windowRenderers;
     std::shared_ptr<engine::Material> bodyMaterial;
     std::shared_ptr<engine::Texture2D> origBusTexture;
+    // The body colour while the painted texture is worn (it shows untinted).
+    engine::Color origBusColor = engine::Color::white();
     bool isBus = false;
     engine::Ref<engine::Transform> proxyTransform;
     float count = 0.0f;

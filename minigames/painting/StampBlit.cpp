@@ -1,6 +1,7 @@
 #include "minigames/painting/StampBlit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -99,22 +100,54 @@ int StampBlit::Reference(RgbaView target, const Color* stamp, size_t stampCount,
 
 // ---- fast kernel --------------------------------------------------------------------
 //
-// Every target-independent product is computed once per stamp pixel: a channel becomes
-// add + mul * t with t the target channel (or, for restore, add = sa * restore channel).
-// Keeping the same operations in the same order keeps every rounding the same.
+// The same operations as the plain loop, in the same order, so every rounding is the
+// same: per pixel, channel = add + mul * t with t the target channel. Transparent row
+// margins are skipped (a transparent stamp pixel leaves every byte as it is), and the
+// vector kernel does two pixels at a time.
 
 namespace {
 
-struct Prepared {
-    std::vector<float> add;  // 4 per stamp pixel; normal mode only
-    std::vector<float> mul;  // 4 per stamp pixel
-    std::vector<float> sa;   // restore and cut-out: the stamp's alpha
-    std::vector<Span> spans; // per row: the columns that can change a pixel
+static_assert(sizeof(Color) == 4 * sizeof(float), "colours are four packed floats");
+
+struct RowJob {
+    uint8_t* dst;
+    const float* stamp;      // colours of the stamp row, from the first column done
+    const uint8_t* restore;  // restore row, from the first column done (restore mode)
+    int count;
 };
 
-Prepared& Scratch() {
-    static Prepared p;
-    return p;
+struct Flags {
+    bool restore;
+    bool useMultiply;
+    bool alphaAdds;
+    bool alphaNeedsVisible;
+    Color m;
+};
+
+inline uint8_t Channel(float add, float mul, uint8_t target) {
+    return StampBlit::ToByte(add + mul * StampBlit::ToFloat(target));
+}
+
+void ScalarRow(const RowJob& job, const Flags& f) {
+    for (int i = 0; i < job.count; ++i) {
+        uint8_t* p = job.dst + i * 4;
+        const float* sp = job.stamp + i * 4;
+        if (f.restore) {
+            const float sa = sp[3];
+            const float inv = 1.0f - sa;
+            for (int c = 0; c < 4; ++c) p[c] = Channel(sa * StampBlit::ToFloat(job.restore[i * 4 + c]), inv, p[c]);
+            continue;
+        }
+        float sr = sp[0], sg = sp[1], sb = sp[2], sa = sp[3];
+        if (f.useMultiply)
+            sr *= f.m.r, sg *= f.m.g, sb *= f.m.b, sa *= f.m.a;
+        const float inv = 1.0f - sa;
+        p[0] = Channel(sr * sa, inv, p[0]);
+        p[1] = Channel(sg * sa, inv, p[1]);
+        p[2] = Channel(sb * sa, inv, p[2]);
+        if (f.alphaAdds && (!f.alphaNeedsVisible || StampBlit::ToFloat(p[3]) > 0.0f))
+            p[3] = Channel(sa, 1.0f, p[3]);
+    }
 }
 
 #if STAMPBLIT_X86
@@ -123,6 +156,8 @@ bool CpuHasVectorKernel() {
     return has;
 }
 
+// b / 255 for bytes b: q = b * r rounded, then q + fma(-q, 255, b) * r, which gives the
+// correctly rounded quotient for every byte value (checked for all 256 in the tests).
 __attribute__((target("avx2,fma"))) inline __m256 Divide255(__m256 t) {
     const __m256 recip = _mm256_set1_ps(1.0f / 255.0f);
     const __m256 q = _mm256_mul_ps(t, recip);
@@ -130,87 +165,110 @@ __attribute__((target("avx2,fma"))) inline __m256 Divide255(__m256 t) {
     return _mm256_add_ps(q, _mm256_mul_ps(e, recip));
 }
 
-// Normal or restore pixels [c0, c1) of one row, two pixels per step. The divisions by
-// 255 use q = t / 255 rounded as q0 = t * r, q0 + fma(-q0, 255, t) * r, which gives
-// the correctly rounded quotient for every byte value t.
-__attribute__((target("avx2,fma"))) void VectorRow(uint8_t* dst, const float* add, const float* mul,
-                                                   const uint8_t* restore, const float* sa, int count,
-                                                   bool alphaNeedsVisible) {
+__attribute__((target("avx2,fma"))) inline __m256 LoadBytes(const uint8_t* p) {
+    const __m128i raw = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return Divide255(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(raw)));
+}
+
+__attribute__((target("avx2,fma"))) void VectorRow(const RowJob& job, const Flags& f) {
     const __m256 k255 = _mm256_set1_ps(255.0f);
     const __m256 zero = _mm256_setzero_ps();
     const __m256 one = _mm256_set1_ps(1.0f);
-    // Lanes 3 and 7 are alpha.
-    const __m256 colourLanes = _mm256_castsi256_ps(_mm256_setr_epi32(-1, -1, -1, 0, -1, -1, -1, 0));
+    const __m256 m = _mm256_setr_ps(f.m.r, f.m.g, f.m.b, f.m.a, f.m.r, f.m.g, f.m.b, f.m.a);
     int i = 0;
-    for (; i + 2 <= count; i += 2) {
-        const __m128i raw = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i * 4));
-        const __m256 t = Divide255(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(raw)));
-        __m256 a;
-        __m256 m = _mm256_loadu_ps(mul + i * 4);
-        if (restore) {
-            const __m128i rraw = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(restore + i * 4));
-            const __m256 q = Divide255(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(rraw)));
-            const __m256 s = _mm256_setr_ps(sa[i], sa[i], sa[i], sa[i], sa[i + 1], sa[i + 1], sa[i + 1], sa[i + 1]);
-            a = _mm256_mul_ps(s, q);
+    for (; i + 2 <= job.count; i += 2) {
+        const __m256 t = LoadBytes(job.dst + i * 4);
+        __m256 s = _mm256_loadu_ps(job.stamp + i * 4);
+        __m256 add, mul;
+        if (f.restore) {
+            const __m256 sa = _mm256_permute_ps(s, _MM_SHUFFLE(3, 3, 3, 3));
+            add = _mm256_mul_ps(sa, LoadBytes(job.restore + i * 4));
+            mul = _mm256_sub_ps(one, sa);
         } else {
-            a = _mm256_loadu_ps(add + i * 4);
-            if (alphaNeedsVisible) {
-                // Alpha grows only over a visible pixel: there the lane keeps its add and
-                // mul (1); elsewhere 0 * ... + 1 * t leaves t as it is.
-                const __m256 visible = _mm256_or_ps(colourLanes, _mm256_cmp_ps(t, zero, _CMP_GT_OQ));
-                a = _mm256_and_ps(a, visible);
-                m = _mm256_or_ps(_mm256_and_ps(visible, m), _mm256_andnot_ps(visible, one));
+            if (f.useMultiply)
+                s = _mm256_mul_ps(s, m);
+            const __m256 sa = _mm256_permute_ps(s, _MM_SHUFFLE(3, 3, 3, 3));
+            // Colour lanes: s * sa + (1 - sa) * t; alpha lanes: sa + 1 * t, or t.
+            add = _mm256_blend_ps(_mm256_mul_ps(s, sa), f.alphaAdds ? sa : zero, 0x88);
+            mul = _mm256_blend_ps(_mm256_sub_ps(one, sa), one, 0x88);
+            if (f.alphaAdds && f.alphaNeedsVisible) {
+                const __m256 visible = _mm256_cmp_ps(t, zero, _CMP_GT_OQ);
+                add = _mm256_blend_ps(add, _mm256_and_ps(add, visible), 0x88);
             }
         }
-        __m256 v = _mm256_add_ps(a, _mm256_mul_ps(m, t));
-        // max(v, 0) returns 0 for NaN.
+        __m256 v = _mm256_add_ps(add, _mm256_mul_ps(mul, t));
+        // max(v, 0) gives 0 for NaN, as the scalar conversion does.
         v = _mm256_min_ps(_mm256_max_ps(v, zero), one);
         const __m256i n = _mm256_cvttps_epi32(_mm256_mul_ps(v, k255));
         const __m256i w16 = _mm256_packus_epi32(n, n);
         const __m256i w8 = _mm256_packus_epi16(w16, w16);
         const __m128i lo = _mm256_castsi256_si128(w8);
         const __m128i hi = _mm256_extracti128_si256(w8, 1);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i * 4), _mm_unpacklo_epi32(lo, hi));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(job.dst + i * 4), _mm_unpacklo_epi32(lo, hi));
+    }
+    if (i < job.count) {
+        RowJob rest = job;
+        rest.dst += i * 4;
+        rest.stamp += i * 4;
+        if (rest.restore)
+            rest.restore += i * 4;
+        rest.count = job.count - i;
+        ScalarRow(rest, f);
+    }
+}
+
+// Cut-out, eight pixels at a time: alpha only, and the count of pixels that reach the floor.
+__attribute__((target("avx2,fma"))) int VectorCutOutRow(uint8_t* dst, const float* stamp, int count,
+                                                        float floorAlpha) {
+    const __m256 floorV = _mm256_set1_ps(floorAlpha);
+    const __m256 k255 = _mm256_set1_ps(255.0f);
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256i alphaIdx = _mm256_setr_epi32(3, 7, 11, 15, 19, 23, 27, 31);
+    const __m256i colourMask = _mm256_set1_epi32(0x00FFFFFF);
+    int cleared = 0;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4));
+        const __m256 a = Divide255(_mm256_cvtepi32_ps(_mm256_srli_epi32(px, 24)));
+        const __m256 sa = _mm256_i32gather_ps(stamp + i * 4, alphaIdx, 4);
+        const __m256 above = _mm256_cmp_ps(a, floorV, _CMP_GT_OQ);
+        const __m256 na = _mm256_max_ps(floorV, _mm256_sub_ps(a, sa));
+        const __m256 reached = _mm256_and_ps(above, _mm256_cmp_ps(na, floorV, _CMP_LE_OQ));
+        cleared += __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(reached)));
+        const __m256 v = _mm256_min_ps(_mm256_max_ps(na, zero), one);
+        const __m256i bytes = _mm256_cvttps_epi32(_mm256_mul_ps(v, k255));
+        const __m256i changed = _mm256_or_si256(_mm256_and_si256(px, colourMask), _mm256_slli_epi32(bytes, 24));
+        const __m256i out = _mm256_blendv_epi8(px, changed, _mm256_castps_si256(above));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), out);
     }
     for (; i < count; ++i) {
         uint8_t* p = dst + i * 4;
-        for (int c = 0; c < 4; ++c) {
-            const float t = StampBlit::ToFloat(p[c]);
-            float av, mv = mul[i * 4 + c];
-            if (restore) {
-                av = sa[i] * StampBlit::ToFloat(restore[i * 4 + c]);
-            } else {
-                av = add[i * 4 + c];
-                if (c == 3 && alphaNeedsVisible && !(t > 0.0f)) {
-                    av = 0.0f;
-                    mv = 1.0f;
-                }
-            }
-            p[c] = StampBlit::ToByte(av + mv * t);
-        }
+        float a = StampBlit::ToFloat(p[3]);
+        if (!(a > floorAlpha))
+            continue;
+        a = std::max(floorAlpha, a - stamp[i * 4 + 3]);
+        if (a <= floorAlpha)
+            ++cleared;
+        p[3] = StampBlit::ToByte(a);
     }
+    return cleared;
 }
 #endif
 
-void ScalarRow(uint8_t* dst, const float* add, const float* mul, const uint8_t* restore, const float* sa, int count,
-               bool alphaNeedsVisible) {
+int ScalarCutOutRow(uint8_t* dst, const float* stamp, int count, float floorAlpha) {
+    int cleared = 0;
     for (int i = 0; i < count; ++i) {
         uint8_t* p = dst + i * 4;
-        for (int c = 0; c < 4; ++c) {
-            const float t = StampBlit::ToFloat(p[c]);
-            float av, mv = mul[i * 4 + c];
-            if (restore) {
-                av = sa[i] * StampBlit::ToFloat(restore[i * 4 + c]);
-            } else {
-                av = add[i * 4 + c];
-                if (c == 3 && alphaNeedsVisible && !(t > 0.0f)) {
-                    av = 0.0f;
-                    mv = 1.0f;
-                }
-            }
-            p[c] = StampBlit::ToByte(av + mv * t);
-        }
+        float a = StampBlit::ToFloat(p[3]);
+        if (!(a > floorAlpha))
+            continue;
+        a = std::max(floorAlpha, a - stamp[i * 4 + 3]);
+        if (a <= floorAlpha)
+            ++cleared;
+        p[3] = StampBlit::ToByte(a);
     }
+    return cleared;
 }
 
 }  // namespace
@@ -231,119 +289,70 @@ int StampBlit::Fast(RgbaView target, const Color* stamp, size_t stampCount, int 
                     int height, const StampRequest& rq) {
     if (!target.data)
         return 0;
-    const Span rows = Clip(texY, height, target.height);
+    Span rows = Clip(texY, height, target.height);
     Span cols = Clip(texX, width, target.width);
-    if (rows.begin >= rows.end || cols.begin >= cols.end)
-        return 0;
-
-    if (rq.mode == StampRequest::Mode::CutOut) {
-        // Alpha only; few targets use it, the plain loop is exact and cheap enough.
-        int cleared = 0;
-        const float floorAlpha = static_cast<float>(rq.cutoutTreshold) / 255.0f;
-        for (int row = rows.begin; row < rows.end; ++row) {
-            const size_t base = static_cast<size_t>(row) * static_cast<size_t>(width);
-            uint8_t* p = target.data + PixelIndex(texX + cols.begin, texY + row, target.width);
-            for (int col = cols.begin; col < cols.end; ++col, p += 4) {
-                float a = ToFloat(p[3]);
-                if (!(a > floorAlpha))
-                    continue;
-                a = std::max(floorAlpha, a - StampAt(stamp, stampCount, base + col).a);
-                if (a <= floorAlpha)
-                    ++cleared;
-                p[3] = ToByte(a);
-            }
-        }
-        return cleared;
-    }
-
     const bool restoreMode = rq.mode == StampRequest::Mode::Restore;
-    Span restoreRows = rows;
     if (restoreMode) {
         if (!rq.restore.data)
             return 0;
         const Span rr = Clip(texY, height, rq.restore.height);
         const Span rc = Clip(texX, width, rq.restore.width);
-        restoreRows = {std::max(rows.begin, rr.begin), std::min(rows.end, rr.end)};
+        rows = {std::max(rows.begin, rr.begin), std::min(rows.end, rr.end)};
         cols = {std::max(cols.begin, rc.begin), std::min(cols.end, rc.end)};
-        if (restoreRows.begin >= restoreRows.end || cols.begin >= cols.end)
-            return 0;
     }
+    if (rows.begin >= rows.end || cols.begin >= cols.end)
+        return 0;
 
-    Prepared& pr = Scratch();
-    const size_t rowsN = static_cast<size_t>(restoreRows.end - restoreRows.begin);
-    const size_t colsN = static_cast<size_t>(cols.end - cols.begin);
-    const size_t n = rowsN * colsN;
-    pr.mul.resize(n * 4);
-    pr.add.resize(restoreMode ? 0 : n * 4);
-    pr.sa.resize(restoreMode ? n : 0);
-    pr.spans.assign(rowsN, Span{});
-    const bool alphaAdds = rq.modifyAlpha;
-    for (size_t ri = 0; ri < rowsN; ++ri) {
-        const int row = restoreRows.begin + static_cast<int>(ri);
-        const size_t base = static_cast<size_t>(row) * static_cast<size_t>(width);
-        int first = -1, last = -1;
-        for (size_t ci = 0; ci < colsN; ++ci) {
-            Color s = StampAt(stamp, stampCount, base + cols.begin + ci);
-            float* m = &pr.mul[(ri * colsN + ci) * 4];
-            bool identity;
-            if (restoreMode) {
-                const float inv = 1.0f - s.a;
-                m[0] = m[1] = m[2] = m[3] = inv;
-                pr.sa[ri * colsN + ci] = s.a;
-                // sa 0: 0 * q + 1 * t is t again.
-                identity = s.a == 0.0f;
-            } else {
-                if (rq.useMultiplyColor)
-                    s = Color(s.r * rq.multiplyColor.r, s.g * rq.multiplyColor.g, s.b * rq.multiplyColor.b,
-                              s.a * rq.multiplyColor.a);
-                float* ad = &pr.add[(ri * colsN + ci) * 4];
-                const float inv = 1.0f - s.a;
-                ad[0] = s.r * s.a;
-                ad[1] = s.g * s.a;
-                ad[2] = s.b * s.a;
-                m[0] = m[1] = m[2] = inv;
-                // Alpha: a + sa, written as sa + 1 * a (exact), or a unchanged.
-                ad[3] = alphaAdds ? s.a : 0.0f;
-                m[3] = 1.0f;
-                identity = ad[0] == 0.0f && ad[1] == 0.0f && ad[2] == 0.0f && inv == 1.0f && ad[3] == 0.0f;
-            }
-            if (!identity) {
-                if (first < 0)
-                    first = static_cast<int>(ci);
-                last = static_cast<int>(ci);
-            }
-        }
-        if (first >= 0)
-            pr.spans[ri] = {first, last + 1};
-    }
-
-    const bool alphaNeedsVisible = !restoreMode && rq.modifyAlpha && !rq.drawOnEmpty;
     const bool vector = FastUsesVectorKernel();
-    for (size_t ri = 0; ri < rowsN; ++ri) {
-        const Span sp = pr.spans[ri];
-        if (sp.begin >= sp.end)
+    const bool cutOut = rq.mode == StampRequest::Mode::CutOut;
+    const float floorAlpha = static_cast<float>(rq.cutoutTreshold) / 255.0f;
+    Flags f{restoreMode, !restoreMode && rq.useMultiplyColor, rq.modifyAlpha, rq.modifyAlpha && !rq.drawOnEmpty,
+            rq.multiplyColor};
+    // With a finite multiply colour a transparent stamp pixel changes nothing, so the
+    // transparent ends of each row can be skipped; inf or NaN would turn them into NaN.
+    const bool trim = cutOut || restoreMode || !f.useMultiply ||
+                      (std::isfinite(f.m.r) && std::isfinite(f.m.g) && std::isfinite(f.m.b) && std::isfinite(f.m.a));
+    const size_t w = static_cast<size_t>(width);
+    int cleared = 0;
+    for (int row = rows.begin; row < rows.end; ++row) {
+        const size_t base = static_cast<size_t>(row) * w;
+        if (base + static_cast<size_t>(cols.end) > stampCount) {
+            // The stamp ends inside this row: the plain loop knows the missing colours.
+            const size_t have = stampCount > base ? stampCount - base : 0;
+            cleared += Reference(target, stamp + std::min(base, stampCount), have, texX, texY + row, width, 1, rq);
             continue;
-        const int row = restoreRows.begin + static_cast<int>(ri);
-        const int x0 = texX + cols.begin + sp.begin;
-        const int y = texY + row;
-        uint8_t* dst = target.data + PixelIndex(x0, y, target.width);
-        const size_t off = ri * colsN + static_cast<size_t>(sp.begin);
-        const float* add = restoreMode ? nullptr : &pr.add[off * 4];
-        const float* mul = &pr.mul[off * 4];
-        const float* sa = restoreMode ? &pr.sa[off] : nullptr;
-        const uint8_t* restore =
-            restoreMode ? rq.restore.data + PixelIndex(x0, y, rq.restore.width) : nullptr;
-        const int count = sp.end - sp.begin;
+        }
+        int c0 = cols.begin, c1 = cols.end;
+        if (trim) {
+            while (c0 < c1 && stamp[base + c0].a == 0.0f) ++c0;
+            while (c1 > c0 && stamp[base + c1 - 1].a == 0.0f) --c1;
+            if (c0 >= c1)
+                continue;
+        }
+        uint8_t* dst = target.data + PixelIndex(texX + c0, texY + row, target.width);
+        const float* sp = &stamp[base + c0].r;
+        if (cutOut) {
+#if STAMPBLIT_X86
+            if (vector) {
+                cleared += VectorCutOutRow(dst, sp, c1 - c0, floorAlpha);
+                continue;
+            }
+#endif
+            cleared += ScalarCutOutRow(dst, sp, c1 - c0, floorAlpha);
+            continue;
+        }
+        RowJob job{dst, sp,
+                   restoreMode ? rq.restore.data + PixelIndex(texX + c0, texY + row, rq.restore.width) : nullptr,
+                   c1 - c0};
 #if STAMPBLIT_X86
         if (vector) {
-            VectorRow(dst, add, mul, restore, sa, count, alphaNeedsVisible);
+            VectorRow(job, f);
             continue;
         }
 #endif
-        (void)vector;
-        ScalarRow(dst, add, mul, restore, sa, count, alphaNeedsVisible);
+        ScalarRow(job, f);
     }
-    return 0;
+    return cleared;
 }
 
 void StampBlit::Image(RgbaView target, const Color32* pixels, size_t pixelCount, int texX, int texY, int width,

@@ -19,7 +19,9 @@ std::optional<int> DesktopAndroidBuildVersion::SdkInt() {
     return kEmulatedSdkInt;
 }
 
-IAndroidBuildVersion& AndroidBuildVersion::Service() { return Slot().Get(); }
+IAndroidBuildVersion& AndroidBuildVersion::Service() {
+    return Slot().Get();
+}
 
 void AndroidBuildVersion::SetService(std::unique_ptr<IAndroidBuildVersion> service) {
     Slot().Set(std::move(service));

@@ -12,7 +12,9 @@ ServiceSlot<IExpansionFileDownloader, DesktopExpansionFileDownloader>& Slot() {
 }
 }  // namespace
 
-IExpansionFileDownloader& ExpansionFileDownloader::Service() { return Slot().Get(); }
+IExpansionFileDownloader& ExpansionFileDownloader::Service() {
+    return Slot().Get();
+}
 
 void ExpansionFileDownloader::SetService(std::unique_ptr<IExpansionFileDownloader> service) {
     Slot().Set(std::move(service));

@@ -275,8 +275,8 @@ DecodedAudio FFmpegVideoDecoder::DecodeAudio(std::string& error) {
                 const size_t at = out.size();
                 out.resize(at + static_cast<size_t>(maxOut) * channels);
                 uint8_t* dst = reinterpret_cast<uint8_t*>(out.data() + at);
-                const int got = swr_convert(swr, &dst, maxOut, const_cast<const uint8_t**>(frame->extended_data),
-                                            frame->nb_samples);
+                const int got = swr_convert(
+                    swr, &dst, maxOut, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
                 out.resize(at + static_cast<size_t>(std::max(got, 0)) * channels);
             }
             av_frame_unref(frame);

@@ -9,8 +9,8 @@
 namespace platform {
 
 struct VideoFrame {
-    double time = 0;             // presentation time in seconds
-    std::vector<uint8_t> rgba;   // width * height * 4 bytes, top row first
+    double time = 0;            // presentation time in seconds
+    std::vector<uint8_t> rgba;  // width * height * 4 bytes, top row first
 };
 
 struct DecodedAudio {

@@ -46,7 +46,8 @@ void VideoPlayer::Prepare() {
         Fail(error);
         return;
     }
-    texture_ = engine::Texture2D::Create(decoder_->width(), decoder_->height(), engine::TextureFormat::RGBA32, false);
+    texture_ = engine::Texture2D::Create(decoder_->width(), decoder_->height(), engine::TextureFormat::RGBA32,
+                                         false);
     texture_->SetName(clip->name);
     texture_->wrapMode = engine::TextureWrapMode::Clamp;
     DecodedAudio audio = decoder_->DecodeAudio(error);
@@ -181,8 +182,7 @@ void VideoPlayer::Upload(const VideoFrame& frame) {
     for (int y = 0; y < h; ++y) {
         const uint8_t* src = frame.rgba.data() + static_cast<size_t>(h - 1 - y) * w * 4;
         engine::Color32* dst = pixels.data() + static_cast<size_t>(y) * w;
-        for (int x = 0; x < w; ++x, src += 4)
-            dst[x] = engine::Color32{src[0], src[1], src[2], src[3]};
+        for (int x = 0; x < w; ++x, src += 4) dst[x] = engine::Color32{src[0], src[1], src[2], src[3]};
     }
     texture_->SetPixels32(pixels);
     texture_->Apply(false);

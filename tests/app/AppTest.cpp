@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ClassRegistry.h"
@@ -67,6 +69,20 @@ TEST_F(AppTest, HelpListsEveryOptionAndExitsZero) {
         EXPECT_NE(out.find(key), std::string::npos) << key;
     for (const char* code : {"0 normal", "1 an exception", "2 bad options", "3 a", "4 no display"})
         EXPECT_NE(out.find(code), std::string::npos) << code;
+}
+
+TEST_F(AppTest, ListScenesPrintsEveryBuildSceneOneALineAndEachOpens) {
+    std::string out;
+    ASSERT_EQ(Exec("--list-scenes", &out), 0);
+    std::vector<std::string> names;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        names.push_back(line);
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[0], "TovStarter");  // the build's first scene: where the game starts
+    EXPECT_NE(std::find(names.begin(), names.end(), "newdriving3"), names.end());
+    std::string ignored;
+    EXPECT_EQ(Exec("--list-scenes=1", &ignored), 2);
 }
 
 TEST_F(AppTest, BadOptionsExitTwoWithAMessage) {

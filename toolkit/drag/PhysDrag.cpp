@@ -123,7 +123,7 @@ void PhysDrag::FixedUpdate() {
     }
 }
 
-void PhysDrag::DragStep(Rigidbody* body) {
+void PhysDrag::DetectFingerMovement() {
     std::optional<engine::Vector2> moved;
     for (const engine::Touch& t : engine::Input::touches()) {
         if (t.fingerId == fingerid && t.phase == engine::TouchPhase::Moved) {
@@ -139,17 +139,22 @@ void PhysDrag::DragStep(Rigidbody* body) {
         if (m.x != lastMouse_.x || m.y != lastMouse_.y)
             moved = engine::Vector2(m.x, m.y);
     }
-    if (moved) {
-        lastMouse_ = *moved;
-        if (Camera* camera = Camera::main()) {
-            startPosition = transform()->position();
-            engine::Ray ray = camera->ScreenPointToRay(Vector3(moved->x, moved->y, 0));
-            lastDirPointed = ray.direction;
-            targetPosition = GetTarget(ray.direction);
-            direction = Vec3::Normalized(targetPosition - startPosition);
-            dxtarget = 0;
-        }
-    }
+    if (!moved)
+        return;
+    lastMouse_ = *moved;
+    Camera* camera = Camera::main();
+    if (!camera)
+        return;
+    startPosition = transform()->position();
+    engine::Ray ray = camera->ScreenPointToRay(Vector3(moved->x, moved->y, 0));
+    lastDirPointed = ray.direction;
+    targetPosition = GetTarget(ray.direction);
+    direction = Vec3::Normalized(targetPosition - startPosition);
+    dxtarget = 0;
+}
+
+void PhysDrag::DragStep(Rigidbody* body) {
+    DetectFingerMovement();
 
     if (dxtarget >= Vec3::Distance(startPosition, targetPosition)) {
         body->AddForce(-body->velocity(), ForceMode::VelocityChange);

@@ -35,6 +35,9 @@ public:
     // direction that never meets the plane (parallel to it) keeps targetPosition.
     engine::Vector3 GetTarget(const engine::Vector3& dir);
     void SetMaxDragSpeed(float speed) { maxSpeed = speed; }
+    // The drag step's first part: when the finger moved in this frame, aim again from
+    // the object's position at the finger's point on the plane.
+    void DetectFingerMovement();
     void Activate();
     void Deactivate();
 

@@ -64,17 +64,17 @@ void TovikLogoScript::SetRendererEnabled(engine::Sprite* sprite, bool enabled) {
 }
 
 void TovikLogoScript::StartFadeOut() {
-    for (const auto& piece : logoSpritePieces)
-        SetRendererEnabled(piece.Get(), false);
+    for (const auto& piece : logoSpritePieces) SetRendererEnabled(piece.Get(), false);
     SetRendererEnabled(logoSpriteComplete.Get(), true);
-    engine::Tween::ValueTo(gameObject(), engine::TweenArgs{{"time", 1.0f},
-                                                           {"from", 1.0f},
-                                                           {"to", 0.0f},
-                                                           {"easetype", engine::EaseType::linear},
-                                                           {"onupdate", std::string("FadeOutLogoUpdate")},
-                                                           {"onupdatetarget", engine::Value(gameObject())},
-                                                           {"oncomplete", std::string("OnAnimationComplete")},
-                                                           {"oncompletetarget", engine::Value(gameObject())}});
+    engine::Tween::ValueTo(gameObject(),
+                           engine::TweenArgs{{"time", 1.0f},
+                                             {"from", 1.0f},
+                                             {"to", 0.0f},
+                                             {"easetype", engine::EaseType::linear},
+                                             {"onupdate", std::string("FadeOutLogoUpdate")},
+                                             {"onupdatetarget", engine::Value(gameObject())},
+                                             {"oncomplete", std::string("OnAnimationComplete")},
+                                             {"oncompletetarget", engine::Value(gameObject())}});
 }
 
 void TovikLogoScript::FadeOutLogoUpdate(float fadeValue) {

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,11 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs busgame headless on newdriving3 with a script; returns the tracked bus position's z.
+// Runs busgame headless on newdriving3 with a script to its end; returns the tracked bus
+// position's distance from the start on the ground.
 double DriveAndTrack(const std::string& script, const fs::path& dir) {
     const fs::path report = dir / (script + ".json");
     const std::string cmd = std::string(BUSGAME_BINARY) +
-                            " --headless --scene newdriving3 --seed 34 --seconds 16 --track Bus --script " +
+                            " --headless --scene newdriving3 --seed 39 --track Bus --script " +
                             BUSGAME_SOURCE_DIR + "/tests/content/scripts/" + script + " --report " +
                             report.string() + " --log " + (dir / (script + ".log")).string() + " > " +
                             (dir / (script + ".out")).string() + " 2>&1";
@@ -29,7 +31,8 @@ double DriveAndTrack(const std::string& script, const fs::path& dir) {
         return 0;
     EXPECT_EQ(r["log"]["errors"], 0) << script;
     EXPECT_TRUE(r["tracked"]["Bus"]["found"].get<bool>()) << script;
-    return r["tracked"]["Bus"]["position"][2].get<double>();
+    const auto& p = r["tracked"]["Bus"]["position"];
+    return std::hypot(p[0].get<double>(), p[2].get<double>());
 }
 
 TEST(BusNitroRunTest, AnUpwardSwipeOnTheRearViewBoostsTheBus) {

@@ -63,7 +63,7 @@ protected:
 
 TEST_F(DrivingRunTest, AMinuteAtFullThrottleWithSteeringCrossesFivePatchSeams) {
     ASSERT_EQ(
-        Run("--headless --scene newdriving3 --seed 39 --script " + Script("drive.txt") + " --track Bus"), 0)
+        Run("--headless --scene newdriving3 --seed 88 --script " + Script("drive.txt") + " --track Bus"), 0)
         << "see " << Path("out.txt");
     const nlohmann::json r = Report();
     ASSERT_FALSE(r.is_discarded());
@@ -110,7 +110,7 @@ TEST_F(DrivingRunTest, TheStopSignPullsTheBusIntoTheNextStopWhereAnotherAnimalBo
     ASSERT_FALSE(r.is_discarded());
     ExpectCleanLog(r);
     EXPECT_EQ(CountLogLines("Minigame1Seating.StartGame"), 2);
-    EXPECT_EQ(CountLogLines("touch animal"), 2);
+    EXPECT_EQ(CountLogLines("touch animal"), 1);  // the second one is seated by a tap
     EXPECT_EQ(CountLogLines("Minigame1Seating.End"), 2);
     EXPECT_EQ(CountLogLines("StopSituation.Release"), 2);
     // The first passenger was in the bus when the second game started.

@@ -9,6 +9,7 @@
 #include "content/Build.h"
 #include "framework/settings/TovGameSettingsController.h"
 #include "engine/animation/Animation.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +19,7 @@
 #include "engine/input/InputInjector.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/physics/Collider.h"
+#include "game/flow/PersistentData.h"
 #include "game/flow/SplashAnimals.h"
 #include "game/flow/SplashBus.h"
 #include "game/flow/SplashUI.h"
@@ -158,23 +160,30 @@ TEST_F(MenuSceneTest, BrakeSoundPlaysAndFadesFromTheMessageOn) {
     EXPECT_EQ(BusState::idle, engine::FindObjectOfType<BusFace>()->State());
 }
 
+// The menu bus on its own (the real menu's framework bridge writes the framework's switches
+// over the stored ones when the framework has launched).
 TEST_F(MenuSceneTest, StoredSwitchesOffSilenceTheMenuAndTheFadeEndsAtOnce) {
-    engine::PlayerPrefs::SetInt("soundenabled", 0);
-    engine::PlayerPrefs::SetInt("musicenabled", 2);  // anything but 1 is off
-    // The menu's framework bridge applies the framework's switches when it has launched:
-    // they are off too, as a player who switched them off would have them.
-    using Tov::Base::GameSettings::TovGameSettingsController;
-    using Tov::Base::GameSettings::TovGameSettingsModuleType;
-    TovGameSettingsController::ChangeModuleState(TovGameSettingsModuleType::SFX, false);
-    TovGameSettingsController::ChangeModuleState(TovGameSettingsModuleType::MUSIC, false);
-    LoadMenu();
+    PersistentData::Get().soundEnabled = false;
+    PersistentData::Get().musicEnabled = false;
+    GameObject* target = GameObject::Create("Target");
+    target->transform()->SetPosition(Vector3(10, 0, 0));
+    GameObject* bus = GameObject::Create("Bus");
+    GameObject* brake = GameObject::Create("SoundBusBrake", bus->transform());
+    auto* source = brake->AddComponent<engine::AudioSource>();
+    source->SetClip(engine::AudioClip::Create("brake", 44100, 1, 44100));
+    auto* control = brake->AddComponent<AudioVolumeControl>();
+    bus->AddComponent<SplashBus>()->targetPos = target->transform();
+    Step(2, kDt);
     EXPECT_FLOAT_EQ(AudioVolumeControl::getSoundVolume(), 0.0f);
     EXPECT_FLOAT_EQ(AudioVolumeControl::getMusicVolume(), 0.0f);
-    RunTo(1.0f);
-    GameObject* brake = Find("SoundBusBrake");
-    EXPECT_FLOAT_EQ(brake->GetComponent<engine::AudioSource>()->volume, 0.0f);
-    EXPECT_FLOAT_EQ(brake->GetComponent<AudioVolumeControl>()->GetRelativeVolume(), 1.0f)
-        << "a silent brake sound has nothing to fade";
+    Step(50, kDt);  // past the message at 0.8 s
+    EXPECT_FLOAT_EQ(source->volume, 0.0f);
+    EXPECT_FLOAT_EQ(control->GetRelativeVolume(), 1.0f) << "a silent brake sound has nothing to fade";
+
+    PersistentData::Get().soundEnabled = true;
+    SplashBus::ApplySoundSettings();
+    EXPECT_FLOAT_EQ(AudioVolumeControl::getSoundVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(AudioVolumeControl::getMusicVolume(), 0.0f);
 }
 
 TEST_F(MenuSceneTest, PlayButtonStartsTheDriveOnceAndSwitchesItsColliderOff) {

@@ -60,7 +60,8 @@ TEST_P(GalleriesRunTest, RunsWithoutAnErrorLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GalleriesRunTest,
-                         ::testing::Values("TextGallery", "SwipeGallery", "StepGallery", "EffectsGallery"),
+                         ::testing::Values("TextGallery", "SwipeGallery", "StepGallery", "EffectsGallery",
+                                           "PatchTestDrive"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 class GalleryScriptTest : public GalleriesRunTest {};
@@ -83,6 +84,16 @@ TEST_F(GalleryScriptTest, ASwipeFlicksThePagedStripOnePageOn) {
     EXPECT_EQ(r["log"]["errors"], 0);
     EXPECT_EQ(CountLogLines("flick 0"), 1);
     EXPECT_GE(CountLogLines("touched InActive"), 1);
+}
+
+TEST_F(GalleryScriptTest, ThePatchTestDriverActsOnlyInTheEditor) {
+    ASSERT_EQ(Run("--headless --seconds 8 --platform editor --scene PatchTestDrive"), 0);
+    EXPECT_EQ(CountLogLines("switchCount 1"), 1);
+    EXPECT_EQ(CountLogLines("TweenBus from"), 1);
+    EXPECT_EQ(Report()["log"]["errors"], 0);
+
+    ASSERT_EQ(Run("--headless --seconds 8 --scene PatchTestDrive"), 0);
+    EXPECT_EQ(CountLogLines("switchCount"), 0);
 }
 
 }  // namespace

@@ -85,7 +85,19 @@ INSTANTIATE_TEST_SUITE_P(
                       MinigameRun{"Refuelling",
                                   "minigame5gas filling",
                                   "refuelling.txt",
-                                  {"Hose plugged in", "Fuel chosen: red", "Tank full", "Set currentPatch"}}),
+                                  {"Hose plugged in", "Fuel chosen: red", "Tank full", "Set currentPatch"}},
+                      MinigameRun{"TyreRepair",
+                                  "minigame2flattire",
+                                  "tyre.txt",
+                                  {"Bandage step starts", "Bandage taken", "Bandage over the hole",
+                                   "Pump step starts", "Tyre repaired", "Set currentPatch"}},
+                      MinigameRun{"EngineRepair",
+                                  "minigame3brokenengine",
+                                  "engine.txt",
+                                  {"Engine repair: physics set, loading the scene again",
+                                   "Engine repair starts: 3 parts", "Engine part placed: piston",
+                                   "Engine part placed: battery", "Engine part placed: filter", "Engine repaired",
+                                   "Set currentPatch"}}),
     [](const ::testing::TestParamInfo<MinigameRun>& info) { return info.param.name; });
 
 }  // namespace

@@ -101,6 +101,14 @@ std::vector<uint8_t> Truncated() {
     b.resize(20);
     return b;
 }
+// A 44-byte header whose data chunk claims nearly 4 GB.
+std::vector<uint8_t> HugeClaim() {
+    auto b = MakeWav(1, 8000, 16, {});
+    for (int i = 0; i < 4; ++i) b[40 + i] = 0xff;
+    b[40] = 0xf0;
+    return b;
+}
+std::vector<uint8_t> NoSamples() { return MakeWav(1, 8000, 16, {}); }
 std::vector<uint8_t> FakeOgg() {
     std::vector<uint8_t> b = {'O', 'g', 'g', 'S'};
     for (int i = 0; i < 200; ++i) b.push_back(static_cast<uint8_t>(i * 37));
@@ -110,6 +118,8 @@ std::vector<uint8_t> FakeOgg() {
 INSTANTIATE_TEST_SUITE_P(Inputs, AudioClipBadDataTest,
                          testing::Values(BadData{"Empty", {}}, BadData{"Unknown", {'I', 'D', '3', 4, 0, 0}},
                                          BadData{"TruncatedWav", Truncated()},
+                                         BadData{"HugeDataClaim", HugeClaim()},
+                                         BadData{"NoSamples", NoSamples()},
                                          BadData{"CorruptOgg", FakeOgg()}),
                          [](const testing::TestParamInfo<BadData>& info) {
                              return std::string(info.param.name);

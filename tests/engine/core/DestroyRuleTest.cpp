@@ -273,6 +273,51 @@ TEST_F(DestroyRuleTest, DestroyCallbacksThatCreateRootsAtWorldEndAreDestroyedToo
     EXPECT_EQ(TheLedger().records[1].destroy, 1);
 }
 
+TEST_F(DestroyRuleTest, AReferenceFromAnEndedWorldReadsAsNoneInTheNextOne) {
+    Ref<GameObject> stale = Make("Old");
+    Ref<Component> staleWatcher = W(stale.Get());
+    EndWorld("first world");
+    World next;
+    for (int i = 0; i < 16; ++i) Make("New" + std::to_string(i));
+    EXPECT_FALSE(stale);
+    EXPECT_EQ(stale.Get(), nullptr);
+    EXPECT_EQ(staleWatcher.Get(), nullptr);
+}
+
+TEST_F(DestroyRuleTest, AnAdditiveLoadWhileASingleAsyncLoadWaitsAcrossFrames) {
+    int mainBuilds = 0, otherBuilds = 0;
+    SceneManager::AddToBuild("First", [] { Make("FirstRoot"); });
+    SceneManager::AddToBuild("Main", [&] {
+        ++mainBuilds;
+        Make("MainRoot");
+    });
+    SceneManager::AddToBuild("Other", [&] {
+        ++otherBuilds;
+        Make("OtherRoot");
+    });
+    SceneManager::LoadScene("First");
+    Step();
+    auto op = SceneManager::LoadSceneAsync("Main");
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    Step(3);
+    SceneManager::LoadScene("Other", LoadSceneMode::Additive);
+    Step(3);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(mainBuilds, 0);
+    op->allowSceneActivation = true;
+    Step(3);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(mainBuilds, 1);
+    EXPECT_EQ(otherBuilds, 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Main");
+    EXPECT_EQ(GameObject::Find("FirstRoot"), nullptr);
+    ExpectNoZombies("additive during async");
+    for (GameObject* go : world().AllGameObjects())
+        EXPECT_TRUE(SceneManager::IsLoaded(go->scene().name())) << go->name() << " is in an unloaded scene";
+    EndWorld("additive during async");
+}
+
 // ---- the table: one action from OnDestroy on Self, aimed at each relative ----------
 
 enum class Target { Self, Parent, Child, Sibling, Unrelated };

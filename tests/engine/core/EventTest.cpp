@@ -150,4 +150,20 @@ TEST_F(EventTest, ADeadOwnersEntryDoesNotShadowANewObjectAtTheSameAddress) {
     EXPECT_EQ(Heard(), (Lines{"a:1"})) << "one of two subscriptions removed";
 }
 
+// A handler whose owner got a deferred Destroy is still called until the end of the frame;
+// after the flush it is skipped.
+TEST_F(EventTest, AnOwnerDestroyedLaterInTheFrameStillHearsUntilTheFlush) {
+    Heard().clear();
+    Event<int> ev;
+    Listener* l = GameObject::Create("L")->AddComponent<Listener>();
+    l->label = "l";
+    ev.Add(l, &Listener::On);
+    Destroy(l->gameObject());
+    ev.Raise(1);
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"l:1"}));
+    Step();
+    ev.Raise(2);
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"l:1"}));
+}
+
 }  // namespace

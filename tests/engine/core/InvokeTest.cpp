@@ -147,4 +147,16 @@ TEST_F(InvokeTest, RepeatingKeepsItsRhythmInScaledTime) {
     EXPECT_EQ(Calls(), (Lines{"A@5", "A@15", "A@25"}));
 }
 
+// A very long frame makes one call of a repeating delayed call; the calls it jumped over
+// are dropped, not made up one a frame, and the rhythm keeps its phase.
+TEST_F(InvokeTest, ARepeatingCallMakesOneCallInAVeryLongFrameWithoutCatchingUp) {
+    timer->InvokeRepeating("A", 0.1f, 0.1f);
+    Step(1, 1.0f);  // t = 1.0: ten periods at once
+    EXPECT_EQ(Calls(), (Lines{"A@1"}));
+    Step(4, 0.02f);  // t = 1.08: the next is due at 1.1
+    EXPECT_EQ(Calls(), (Lines{"A@1"}));
+    Step(1, 0.02f);
+    EXPECT_EQ(Calls(), (Lines{"A@1", "A@6"}));
+}
+
 }  // namespace

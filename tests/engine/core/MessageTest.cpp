@@ -206,4 +206,58 @@ TEST_F(MessageTest, ValueReadsWithFallbacks) {
     EXPECT_EQ(r.AsRecord<int>(), nullptr);
 }
 
+// Kept as it is: a message reaches every component of the object, also one whose Awake
+// never ran because the object was never active.
+TEST_F(MessageTest, AMessageToAnInactiveObjectReachesComponentsThatNeverWoke) {
+    GameObject* go = GameObject::Create("Asleep");
+    go->SetActive(false);
+    go->AddComponent<Probe>("p");
+    Journal().clear();
+    EXPECT_TRUE(go->SendMessage("Ping"));
+    EXPECT_EQ(Journal(), (Lines{"p.Ping"}));
+}
+
+// Members of a broadcast tree that destroy each other at once: the dead hear nothing
+// more, every live member hears once, and nothing is read after it is freed.
+TEST_F(MessageTest, BroadcastToATreeWhoseMembersDestroyEachOther) {
+    struct Case {
+        const char* name;
+        std::vector<Action> actions;  // Root, A, B, C: one receiver each, `next` is the next member's
+        Lines expected;
+        int objectsLeft;
+    };
+    const Case cases[] = {
+        {"EachDestroysTheNext", {Action::DestroyImmediateNext, Action::None, Action::None, Action::None},
+         {"Root.Hit", "B.Hit", "C.Hit"}, 4},
+        {"AChildDestroysItsObject", {Action::None, Action::DestroyObject, Action::None, Action::None},
+         {"Root.Hit", "A.Hit", "B.Hit", "C.Hit"}, 3},
+        {"TheRootDestroysTheTree", {Action::DestroyObject, Action::None, Action::None, Action::None},
+         {"Root.Hit"}, 0},
+        {"DeferredDestroysStillHear", {Action::DestroySelf, Action::DestroySelf, Action::None, Action::None},
+         {"Root.Hit", "A.Hit", "B.Hit", "C.Hit"}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Journal().clear();
+        GameObject* root = GameObject::Create("Root");
+        std::vector<GameObject*> members{root};
+        for (const char* n : {"A", "B", "C"}) members.push_back(GameObject::Create(n, root->transform()));
+        std::vector<Receiver*> rs;
+        for (size_t i = 0; i < members.size(); ++i) {
+            Receiver* r = members[i]->AddComponent<Receiver>();
+            r->label = members[i]->name();
+            r->action = c.actions[i];
+            rs.push_back(r);
+        }
+        for (size_t i = 0; i + 1 < rs.size(); ++i) rs[i]->next = rs[i + 1];
+        Ref<GameObject> rootRef(root);
+        root->BroadcastMessage("Hit");
+        EXPECT_EQ(Journal(), c.expected);
+        Step();
+        EXPECT_EQ(world.ObjectCount(), c.objectsLeft);
+        if (GameObject* r = rootRef.Get())
+            DestroyImmediate(r);
+    }
+}
+
 }  // namespace

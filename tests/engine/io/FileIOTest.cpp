@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/testing/WorldFixture.h"
 
@@ -38,6 +45,72 @@ TEST_F(FileIOTest, FailuresComeBackAsTextNotAsPartialData) {
     EXPECT_EQ(error, "Is a directory");
     EXPECT_FALSE(FileIO::WriteAtomic(dir_ + "/no/such/folder/file", "x", &error));
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+}
+
+TEST_F(FileIOTest, AFifoIsRefusedWithoutBlockingAndSavedFilesMustNotBeLinks) {
+    const std::string fifo = dir_ + "/prefs.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string text, error;
+    EXPECT_FALSE(FileIO::ReadAll(fifo, text, &error));
+    EXPECT_EQ(error, "Not a regular file");
+    EXPECT_FALSE(FileIO::ReadSaved(fifo, text, &error));
+
+    const std::string real = dir_ + "/real.json";
+    ASSERT_TRUE(FileIO::WriteAtomic(real, "{}"));
+    const std::string link = dir_ + "/link.json";
+    fs::create_symlink(real, link);
+    EXPECT_TRUE(FileIO::ReadAll(link, text));
+    EXPECT_FALSE(FileIO::ReadSaved(link, text, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(FileIOTest, APlantedLinkAtTheOldTempNameIsNeverWrittenThrough) {
+    const std::string victim = dir_ + "/victim.txt";
+    ASSERT_TRUE(FileIO::WriteAtomic(victim, "keep"));
+    const std::string path = dir_ + "/prefs.json";
+    fs::create_symlink(victim, path + ".tmp");
+    ASSERT_TRUE(FileIO::WriteAtomic(path, "new"));
+    std::string text;
+    ASSERT_TRUE(FileIO::ReadAll(victim, text));
+    EXPECT_EQ(text, "keep");
+    ASSERT_TRUE(FileIO::ReadSaved(path, text));
+    EXPECT_EQ(text, "new");
+    // Only the planted link is left beside the file: no temp file of ours stays.
+    int entries = 0;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 3);
+}
+
+TEST_F(FileIOTest, ConcurrentWritersNeverShowAReaderAnEmptyOrMixedFile) {
+    const std::string path = dir_ + "/shared.json";
+    const std::vector<std::string> versions = {std::string(5000, 'a'), std::string(3000, 'b'),
+                                               std::string(8000, 'c'), std::string(10, 'd')};
+    ASSERT_TRUE(FileIO::WriteAtomic(path, versions[0]));
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> writers;
+    for (size_t w = 0; w < versions.size(); ++w)
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < 40; ++i)
+                FileIO::WriteAtomic(path, versions[w]);
+        });
+    int bad = 0, reads = 0;
+    std::thread reader([&] {
+        std::string text;
+        while (!stop.load()) {
+            if (!FileIO::ReadSaved(path, text) ||
+                std::find(versions.begin(), versions.end(), text) == versions.end())
+                ++bad;
+            ++reads;
+        }
+    });
+    for (auto& t : writers)
+        t.join();
+    stop = true;
+    reader.join();
+    EXPECT_EQ(bad, 0) << "of " << reads << " reads";
 }
 
 }  // namespace

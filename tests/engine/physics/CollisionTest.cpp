@@ -159,4 +159,55 @@ TEST_F(CollisionTest, HandlerThatDestroysItsOwnObjectIsSafe) {
     EXPECT_EQ(GameObject::Find("Crate"), nullptr);
 }
 
+// Solid contact callbacks that destroy either body, at once or at the end of the frame:
+// no callback reaches a destroyed side, the other side hears no more of the pair, and
+// the run goes on.
+TEST_F(CollisionTest, ContactCallbacksThatDestroyEitherBody) {
+    struct Case {
+        const char* name;
+        bool fromCrate;     // the crate's handler acts, else the floor's
+        bool destroyCrate;  // the crate goes, else the floor
+        bool immediate;
+    };
+    const Case cases[] = {
+        {"CrateDestroysItselfAtOnce", true, true, true},   {"CrateDestroysTheFloorAtOnce", true, false, true},
+        {"FloorDestroysTheCrateAtOnce", false, true, true}, {"FloorDestroysItselfAtOnce", false, false, true},
+        {"CrateDestroysItselfLater", true, true, false},   {"CrateDestroysTheFloorLater", true, false, false},
+        {"FloorDestroysTheCrateLater", false, true, false}, {"FloorDestroysItselfLater", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* floor = MakeFloor();
+        auto* floorLog = floor->AddComponent<ContactRecorder>();
+        GameObject* crate = MakeBox("Crate", Vector3(0, 1, 0), Vector3(1));
+        crate->AddComponent<Rigidbody>();
+        auto* crateLog = crate->AddComponent<ContactRecorder>();
+        Ref<GameObject> floorRef(floor), crateRef(crate);
+        int acted = 0;
+        (c.fromCrate ? crateLog : floorLog)->hook = [&](const std::string& kind, Collider*) {
+            if (kind != "CollisionEnter" || acted++)
+                return;
+            GameObject* target = (c.destroyCrate ? crateRef : floorRef).Get();
+            if (c.immediate)
+                DestroyImmediate(target);
+            else
+                Destroy(target);
+        };
+        Step(60);
+        EXPECT_EQ(acted, 1);
+        EXPECT_EQ(static_cast<bool>(crateRef), !c.destroyCrate);
+        EXPECT_EQ(static_cast<bool>(floorRef), c.destroyCrate);
+        // The survivor never hears the pair again after the frame of the destroy.
+        GameObject* survivor = (c.destroyCrate ? floorRef : crateRef).Get();
+        ASSERT_NE(survivor, nullptr);
+        auto* survivorLog = survivor->GetComponent<ContactRecorder>();
+        survivorLog->Take();
+        Step(10);
+        EXPECT_TRUE(survivorLog->Take().empty());
+        DestroyImmediate(survivor);
+        Step();
+        EXPECT_EQ(world.ObjectCount(), 0);
+    }
+}
+
 }  // namespace

@@ -69,6 +69,21 @@ TEST_F(SpriteCollectionTest, JsonDescriptionMeasuresRowsFromTheTop) {
     EXPECT_EQ(Debug::Count(LogType::Error), 0);
 }
 
+TEST_F(SpriteCollectionTest, HugeNumbersAndDeepNestingAreRefusedNotConverted) {
+    std::string deep(5000, '[');
+    deep += std::string(5000, ']');
+    EXPECT_EQ(SpriteCollection::LoadFromJson("{\"name\": " + deep + "}", "deep.json"), nullptr);
+    EXPECT_TRUE(Debug::Contains("deep.json"));
+    auto c = SpriteCollection::LoadFromJson(R"({"name": "big", "pixelsPerUnit": 100,
+        "textures": [{"width": 1e300, "height": -1e40}]})", "big.json");
+    // The sizes that cannot be ints fall back and say so; nothing is converted blindly.
+    EXPECT_TRUE(Debug::Contains("out of range"));
+    if (c) {
+        ASSERT_FALSE(c->atlases.empty());
+        EXPECT_EQ(c->atlases[0].width, 0);
+    }
+}
+
 TEST_F(SpriteCollectionTest, BadJsonIsRefusedWithAnError) {
     EXPECT_EQ(SpriteCollection::LoadFromJson("{ not json", "broken.json"), nullptr);
     EXPECT_TRUE(Debug::Contains("broken.json"));

@@ -89,6 +89,23 @@ protected:
     CacheTime now_;
 };
 
+TEST(CacherRegistrySerializerTest, RoundTripsTheRegistryInOrderAndRefusesBadText) {
+    const Tov::Base::Caching::Services::TovBaseCacherRegistrySerializer& serializer =
+        Tov::Base::Caching::Services::TovBaseCacherRegistry::Instance().registrySerializer;
+    const Tov::Base::Caching::Services::RegistryCollection registry = {
+        {"b", {{"z", kStart}, {"a", kStart + std::chrono::hours(1)}}}, {"a", {}}};
+    std::string text;
+    ASSERT_TRUE(serializer.ToJson(registry, text));
+    Tov::Base::Caching::Services::RegistryCollection back;
+    ASSERT_TRUE(serializer.FromJson(text, back));
+    EXPECT_EQ(back, registry);
+    for (const char* bad : {"", "[]", R"({"a": 1})", R"({"a": {"f": 5}})", R"({"a": {"f": "not a time"}})"}) {
+        Tov::Base::Caching::Services::RegistryCollection untouched = registry;
+        EXPECT_FALSE(serializer.FromJson(bad, untouched)) << bad;
+        EXPECT_EQ(untouched, registry) << bad;
+    }
+}
+
 TEST_F(CacherTest, WriteThenReadDeliversTheBytesInALaterFrame) {
     auto* cacher = TovBaseCacher::Instance();
     ASSERT_TRUE(cacher->WriteToCache("TovCrosspromotion", "teaser.png", Bytes("PNGDATA")));

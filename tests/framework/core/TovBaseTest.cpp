@@ -11,7 +11,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Application.h"
 #include "framework/core/ITovBaseModuleProxy.h"
+#include "framework/core/appgroup/TovBaseAppGroupManager.h"
 #include "framework/core/OnDataFetchFailureEvent.h"
 #include "framework/core/OnDataFetchNotAllowedEvent.h"
 #include "framework/core/OnModuleInitializedEvent.h"
@@ -323,6 +325,23 @@ TEST_F(TovBaseTest, NestedReadsDuringCreationFindTheRootBeingBuilt) {
     EXPECT_EQ(TovBase::Instance(), root);
     EXPECT_EQ(TestMode::TovBaseTestMode::Instance()->IsEnabled(), true);
     EXPECT_EQ(engine::GameObject::Find("TovBase")->GetComponent<TovBase>(), root);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TovBaseTest, TheRootRunsTheAppGroupStepWhereAGroupCanExist) {
+    engine::Application::SetPlatform(engine::Application::Platform::Editor);
+    Root({});
+    // The group's container stands in a folder of the persistent data: this app joins it.
+    EXPECT_EQ(CountLog("Shared folder path is null. App is not part of the group: "), 0);
+    EXPECT_FALSE(AppGroup::TovBaseAppGroupManager::Instance()->GetInstalledAppsList().empty());
+}
+
+TEST_F(TovBaseTest, TheAppGroupStepIsSilentOnTheDesktop) {
+    Root({});
+    EXPECT_EQ(CountLog("Shared folder path is null."), 0);
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ TEST_F(TovConsoleTest, ListenersAreToldNewestFirstAndOncePerChange) {
     TovConsole::RegisterListener(&a);
     TovConsole::RegisterListener(&b);
     TovConsole::RegisterListener(&a);  // already listed: stays where it was
+    EXPECT_EQ(TovConsole::ConsoleListeners(), (std::vector<TovConsole::ITovConsoleListener*>{&a, &b}));
     TovConsole::Toggle(true);
     Fake()->UserSetVisible(true);
     EXPECT_EQ(log, (std::vector<std::string>{"b shown", "a shown"}));

@@ -222,6 +222,8 @@ TEST_F(TovGameSettingsControllerTest, CustomToggleSetupOffersThePanelOnceAndSave
     EXPECT_TRUE(Controller::GetModuleStatus(Type::CUSTOM)) << "a record made now takes the default";
     EXPECT_EQ(TovGameSettings::Instance().CustomToggleTitle(), "Night mode");
     EXPECT_EQ(TovGameSettings::UIModulePanelList(), std::vector<std::string>{"custom"});
+    EXPECT_EQ(&TovGameSettings::UIModulePanelList(), &TovGameSettings::uiModulePanelList);
+    EXPECT_TRUE(Controller::customToggleDefaultState);
     EXPECT_EQ(events, (std::vector<std::string>{"CUSTOM", "CUSTOM"}));
     EXPECT_TRUE(engine::PlayerPrefs::HasKey("settings"));
 

@@ -36,7 +36,8 @@ protected:
         std::ofstream(dir_ / "TovRuntimeSettings.json")
             << "{\"EngineVersion\":\"e\",\"VCSVersion\":\"v\",\"Platform\":\"" << platformName
             << "\",\"Plan\":\"Unknown\",\"BuildEnvironment\":\"Local\",\"BundleVersion\":\"1.0\","
-               "\"BundleIdentifier\":\"org.example.bus\",\"BundleVersionCode\":\"42\",\"OverlayMode\":\"Full\","
+               "\"BundleIdentifier\":\"org.example.bus\",\"BundleVersionCode\":\"42\",\"OverlayMode\":"
+               "\"Full\","
                "\"AdvertisementEnabled\":\"False\",\"OBBMode\":\""
             << obbMode << "\",\"OBBVersion\":\"7\"}";
     }

@@ -62,8 +62,10 @@ inline void BuildStarter() {
     auto* video = playerObject->AddComponent<TovStarterVideo>();
     video->videoCamera = camera;
     video->videoPlayer = videoPlayer;
-    video->videoClipEnglish = std::make_shared<platform::VideoClip>(platform::VideoClip{"english", g_clipPath});
-    video->videoClipChinese = std::make_shared<platform::VideoClip>(platform::VideoClip{"chinese", g_clipPath});
+    video->videoClipEnglish =
+        std::make_shared<platform::VideoClip>(platform::VideoClip{"english", g_clipPath});
+    video->videoClipChinese =
+        std::make_shared<platform::VideoClip>(platform::VideoClip{"chinese", g_clipPath});
     player->logo = logo;
     player->video = video;
     auto* starter = root->AddComponent<TovStarter>();
@@ -89,7 +91,9 @@ protected:
         Script().length = 2.0;
         engine::Debug::ClearCapture();
     }
-    static platform::ScriptedVideoDecoder::Script& Script() { return platform::ScriptedVideoDecoder::NextScript(); }
+    static platform::ScriptedVideoDecoder::Script& Script() {
+        return platform::ScriptedVideoDecoder::NextScript();
+    }
 
     void LoadStarter() {
         engine::SceneManager::LoadScene("TovStarter");

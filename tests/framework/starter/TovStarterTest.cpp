@@ -31,9 +31,8 @@ TEST_F(StarterTest, VideoPlaysThenTheNextSceneIsAddedAndTheStarterWaits) {
     EXPECT_TRUE(SceneManager::IsLoaded("TovStarter"));
     EXPECT_FALSE(starter->audioListener->enabled());
     const std::vector<std::string> expected = {
-        "Initializing.",           "Starting build platform specification.",
-        "Playing.",                "Loading the next scene.",
-        "Loading completed. Waiting to be released.",
+        "Initializing.",           "Starting build platform specification.",     "Playing.",
+        "Loading the next scene.", "Loading completed. Waiting to be released.",
     };
     EXPECT_EQ(StarterLines(), expected);
     EXPECT_EQ(engine::Debug::Count(engine::LogType::Error), 0);

@@ -40,15 +40,16 @@ TEST_P(ViewportTest, TallPortraitScreensGetAStripByTheIntegerQuotient) {
     EXPECT_NEAR(after.y, c.y, 1e-6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ViewportTest,
-                         ::testing::Values(ViewportCase{"Portrait1080x2400", 1080, 2400, true, 0.8888889f, 0.0555556f},
-                                           ViewportCase{"Portrait1080x2000", 1080, 2000, false, 0, 0},
-                                           ViewportCase{"Portrait1000x3000", 1000, 3000, true, 0.5925926f, 0.2037037f},
-                                           ViewportCase{"Portrait1080x2160", 1080, 2160, true, 0.8888889f, 0.0555556f},
-                                           ViewportCase{"Landscape2400x1080", 2400, 1080, false, 0, 0},
-                                           ViewportCase{"Square1000x1000", 1000, 1000, false, 0, 0},
-                                           ViewportCase{"NoScreen0x0", 0, 0, false, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ViewportTest,
+    ::testing::Values(ViewportCase{"Portrait1080x2400", 1080, 2400, true, 0.8888889f, 0.0555556f},
+                      ViewportCase{"Portrait1080x2000", 1080, 2000, false, 0, 0},
+                      ViewportCase{"Portrait1000x3000", 1000, 3000, true, 0.5925926f, 0.2037037f},
+                      ViewportCase{"Portrait1080x2160", 1080, 2160, true, 0.8888889f, 0.0555556f},
+                      ViewportCase{"Landscape2400x1080", 2400, 1080, false, 0, 0},
+                      ViewportCase{"Square1000x1000", 1000, 1000, false, 0, 0},
+                      ViewportCase{"NoScreen0x0", 0, 0, false, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Playing, skipping, pausing, failing --------------------------------------------
 
@@ -57,8 +58,7 @@ protected:
     // Starts the starter and steps until the clip has been prepared and plays.
     void PlayUntilPrepared() {
         LoadStarter();
-        for (int i = 0; i < 10 && !Video()->CanBeInterrupted(); ++i)
-            Step(1);
+        for (int i = 0; i < 10 && !Video()->CanBeInterrupted(); ++i) Step(1);
         ASSERT_TRUE(Video()->CanBeInterrupted());
         ASSERT_TRUE(Player()->isPlaying());
     }
@@ -161,9 +161,9 @@ TEST_F(StarterVideoTest, ACorruptClipFileFallsBackToTheLogoWithAnErrorLine) {
     const std::string path = dataHome() + "/corrupt.mp4";
     {
         std::ofstream out(path, std::ios::binary);
-        out << "\x00\x00\x00\x18" << "ftypmp42 this is not a movie at all";
-        for (int i = 0; i < 4096; ++i)
-            out.put(static_cast<char>(i * 31));
+        out << "\x00\x00\x00\x18"
+            << "ftypmp42 this is not a movie at all";
+        for (int i = 0; i < 4096; ++i) out.put(static_cast<char>(i * 31));
     }
     g_clipPath = path;
     LoadStarter();

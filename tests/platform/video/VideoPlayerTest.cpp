@@ -21,8 +21,8 @@ const std::string kClip = std::string(BUSGAME_INTRO_CLIP_DIR) + "/intro_english.
 class VideoPlayerTest : public WorldTest {
 protected:
     VideoPlayer* MakePlayer(const std::string& path) {
-        auto* screen = engine::CreatePrimitive(engine::PrimitiveType::Quad, engine::Material::Create("Unlit/Texture"),
-                                               "Screen");
+        auto* screen = engine::CreatePrimitive(engine::PrimitiveType::Quad,
+                                               engine::Material::Create("Unlit/Texture"), "Screen");
         auto* o = engine::GameObject::Create("Video");
         auto* player = o->AddComponent<VideoPlayer>();
         source = o->AddComponent<engine::AudioSource>();
@@ -30,9 +30,8 @@ protected:
         player->clip = std::make_shared<platform::VideoClip>(platform::VideoClip{"clip", path});
         player->targetMaterialRenderer = screen->GetComponent<engine::MeshRenderer>();
         player->SetTargetAudioSource(0, source);
-        player->prepareCompleted.Add(player, "t", std::function<void(VideoPlayer*)>([this](VideoPlayer*) {
-                                         prepared++;
-                                     }));
+        player->prepareCompleted.Add(player, "t",
+                                     std::function<void(VideoPlayer*)>([this](VideoPlayer*) { prepared++; }));
         player->loopPointReached.Add(player, "t", std::function<void(VideoPlayer*)>([this](VideoPlayer* p) {
                                          ended++;
                                          endedAt = p->time();
@@ -45,8 +44,7 @@ protected:
     }
     static uint32_t Checksum(const engine::Texture2D& t) {
         uint32_t sum = 0;
-        for (const engine::Color32& c : t.GetPixels32())
-            sum = sum * 31 + c.r + 7u * c.g + 13u * c.b;
+        for (const engine::Color32& c : t.GetPixels32()) sum = sum * 31 + c.r + 7u * c.g + 13u * c.b;
         return sum;
     }
 
@@ -85,8 +83,7 @@ TEST_F(VideoPlayerTest, TheGeneratedClipDecodesIntoTheTextureWithItsSoundAndEnds
     EXPECT_GT(sky.b, 180);
     EXPECT_LT(sky.r, 140);
 
-    for (int i = 0; i < 200 && ended == 0; ++i)
-        Step(1);
+    for (int i = 0; i < 200 && ended == 0; ++i) Step(1);
     EXPECT_EQ(ended, 1);
     EXPECT_NEAR(endedAt, 4.0, 0.05);
     EXPECT_FALSE(player->isPlaying());
@@ -130,12 +127,14 @@ TEST_P(VideoPlayerBadFileTest, ReportsAnErrorFromTheFrameAndNeverPrepares) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, VideoPlayerBadFileTest,
-    ::testing::Values(BadFile{"Missing", ""}, BadFile{"Text", "this is not a video file, only words"},
-                      BadFile{"TruncatedHeader", std::string("\x00\x00\x00\x20" "ftypisom\x00\x00\x02\x00", 16)},
-                      BadFile{"Noise", std::string(8192, '\x5a')}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, VideoPlayerBadFileTest,
+                         ::testing::Values(BadFile{"Missing", ""},
+                                           BadFile{"Text", "this is not a video file, only words"},
+                                           BadFile{"TruncatedHeader", std::string("\x00\x00\x00\x20"
+                                                                                  "ftypisom\x00\x00\x02\x00",
+                                                                                  16)},
+                                           BadFile{"Noise", std::string(8192, '\x5a')}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VideoPlayerTest, OnlyLocalFilesAreOpened) {
     platform::FFmpegVideoDecoder decoder;

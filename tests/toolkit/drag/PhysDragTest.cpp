@@ -100,6 +100,17 @@ TEST_F(PhysDragTest, FastFingerMovesAtMaxSpeedWithOneMessagePerCappedStepThenSto
     EXPECT_EQ(self->Count("OnMaxSpeedReached"), 0) << "only the listeners hear it";
 }
 
+TEST_F(PhysDragTest, DetectFingerMovementAimsOnlyInAFrameTheFingerMoved) {
+    Grab();
+    const Vector3 held = drag->targetPosition;
+    drag->DetectFingerMovement();  // the finger rests: nothing changes
+    EXPECT_EQ(drag->targetPosition, held);
+    // Input comes after the frame's physics steps: the next frame's step sees the move.
+    InputInjector::MoveFinger(2, ScreenOf(camera, Vector3(3, 0, 0)));
+    Step(2);
+    EXPECT_NEAR(drag->targetPosition.x, 3.0f, 1e-3f);
+}
+
 TEST_F(PhysDragTest, SetMaxDragSpeedChangesTheCap) {
     drag->SetMaxDragSpeed(8);
     Grab();
@@ -186,3 +197,42 @@ TEST_F(PhysDragTest, FingerMovingAlongTheRotatedPlaneKeepsTheBodyFinite) {
 }
 
 }  // namespace
+
+namespace {
+
+// Presses the mouse on the body (the touch detector makes it finger 0 on a desktop).
+void MouseGrab(Camera* camera, Rigidbody* body) {
+    InputInjector::MouseMove(ScreenOf(camera, body->transform()->position()));
+    InputInjector::MouseButton(0, true);
+}
+
+}  // namespace
+
+TEST_F(PhysDragTest, OnADesktopTheHeldMouseDragsTheBody) {
+    MouseGrab(camera, body);
+    Step(2);
+    ASSERT_EQ(drag->state, DraggableState::dragged);
+    ASSERT_EQ(drag->fingerid, 0);
+    InputInjector::MouseMove(ScreenOf(camera, Vector3(3, 0, 0)));
+    Step(30);
+    EXPECT_NEAR(drag->targetPosition.x, 3.0f, 1e-3f);
+    EXPECT_NEAR(body->transform()->position().x, 3.0f, 0.05f);
+    EXPECT_GT(listener->Count("OnMaxSpeedReached"), 0);
+    InputInjector::MouseButton(0, false);
+    Step(2);
+    EXPECT_EQ(drag->state, DraggableState::none);
+    EXPECT_TRUE(body->useGravity());
+}
+
+TEST_F(PhysDragTest, WhereTouchesMakeTheDragTheMouseIsNotReadAgain) {
+    // On a touch device the mouse follows the first touch: only the touch moves the body.
+    Application::SetPlatform(Application::Platform::Android);
+    Step();
+    self->gameObject()->SendMessage("OnTouch", TouchRecord(0));
+    InputInjector::MouseMove(ScreenOf(camera, Vector3(3, 0, 0)));
+    InputInjector::MouseButton(0, true);
+    Step(10);
+    EXPECT_NEAR(drag->targetPosition.x, 0.0f, 1e-3f) << "a mouse with no touch moved nothing";
+    InputInjector::MouseButton(0, false);
+    Application::SetPlatform(Application::Platform::Desktop);
+}

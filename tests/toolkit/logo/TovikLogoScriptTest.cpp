@@ -75,8 +75,7 @@ TEST_F(TovikLogoScriptTest, PlaysTheClipLoadsIntroThenFadesTheWholeLogoOverIt) {
     EXPECT_TRUE(SceneManager::IsLoaded(IntroScenes::kIntroName));
     EXPECT_FALSE(SceneManager::IsLoaded(IntroScenes::kTovikLogoName));
     EXPECT_TRUE(Shown(logo->logoSpriteComplete.Get()));
-    for (const auto& piece : logo->logoSpritePieces)
-        EXPECT_FALSE(Shown(piece.Get()));
+    for (const auto& piece : logo->logoSpritePieces) EXPECT_FALSE(Shown(piece.Get()));
 
     // A linear fade over one second.
     Step(25);

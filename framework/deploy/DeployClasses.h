@@ -1,0 +1,5 @@
+#pragma once
+
+namespace Tov::Deploy {
+void RegisterFrameworkDeployClasses();
+}

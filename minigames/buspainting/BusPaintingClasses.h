@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the bus-painting minigame's classes.
+void RegisterBusPaintingClasses();
