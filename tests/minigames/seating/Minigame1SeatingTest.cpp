@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "tests/minigames/seating/SeatingFixture.h"
+#include "toolkit/input/InputDetectorBehaviour.h"
 
 namespace passenger_test {
 namespace {
@@ -155,6 +156,19 @@ TEST_F(Minigame1SeatingTest, ABusWithoutAFreeWaitingPlaceSaysSo) {
     BusStops();
     EXPECT_EQ(CountLog("no free waiting place"), 1);
     EXPECT_EQ(waiting->GetState(), State::WaitingForBus);
+}
+
+TEST_F(Minigame1SeatingTest, SeatsListenForTapsAnywhereOnlyWhileTheGameIsOn) {
+    Build();
+    auto listening = [this](Seat* seat) {
+        const auto& table = seat->clickArea->listenerTable();
+        return std::count(table.begin(), table.end(), engine::Ref<engine::GameObject>(seat->gameObject()));
+    };
+    EXPECT_EQ(listening(seats[1]), 0);
+    BusStops();
+    EXPECT_EQ(listening(seats[1]), 1);
+    game->End();
+    EXPECT_EQ(listening(seats[1]), 0);
 }
 
 TEST_F(Minigame1SeatingTest, EndRunsOncePerGame) {
