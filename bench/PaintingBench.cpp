@@ -115,16 +115,17 @@ int Line(Setup& s, StampRequest rq, bool fast) {
         RgbaView view{s.pixels.data(), s.target, s.target};
         cleared += fast ? StampBlit::Fast(view, s.brushColours.data(), s.brushColours.size(), x, y, s.stamp,
                                           s.stamp, rq)
-                        : StampBlit::Reference(view, s.brushColours.data(), s.brushColours.size(), x, y, s.stamp,
-                                               s.stamp, rq);
+                        : StampBlit::Reference(view, s.brushColours.data(), s.brushColours.size(), x, y,
+                                               s.stamp, s.stamp, rq);
         t += 1.0f / kStamps;
     }
     return cleared;
 }
 
 void PerPixel(benchmark::State& state, const Setup& s) {
-    state.counters["ns_per_px"] = benchmark::Counter(static_cast<double>(s.blended) * state.iterations() / 1e9,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_px"] =
+        benchmark::Counter(static_cast<double>(s.blended) * state.iterations() / 1e9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_Stamp(benchmark::State& state, StampRequest::Mode mode, bool fast) {
@@ -136,10 +137,10 @@ void BM_Stamp(benchmark::State& state, StampRequest::Mode mode, bool fast) {
 
 void BM_PixmanOver(benchmark::State& state) {
     Setup& s = Get(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8b8g8r8, s.stamp, s.stamp, s.premultiplied.data(),
-                                                   s.stamp * 4);
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, s.target, s.target,
-                                                   reinterpret_cast<uint32_t*>(s.pixels.data()), s.target * 4);
+    pixman_image_t* src =
+        pixman_image_create_bits(PIXMAN_a8b8g8r8, s.stamp, s.stamp, s.premultiplied.data(), s.stamp * 4);
+    pixman_image_t* dst = pixman_image_create_bits(
+        PIXMAN_a8b8g8r8, s.target, s.target, reinterpret_cast<uint32_t*>(s.pixels.data()), s.target * 4);
     for (auto _ : state) {
         for (auto [x, y] : s.points)
             pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, x, y, s.stamp, s.stamp);
@@ -158,7 +159,8 @@ void BM_MemcpyRows(benchmark::State& state) {
             const int r0 = std::max(0, -y), r1 = std::min(s.stamp, s.target - y);
             for (int r = r0; r < r1; ++r)
                 std::memcpy(&s.pixels[(static_cast<size_t>(y + r) * s.target + x + c0) * 4],
-                            &s.brush[static_cast<size_t>(r) * s.stamp + c0], static_cast<size_t>(c1 - c0) * 4);
+                            &s.brush[static_cast<size_t>(r) * s.stamp + c0],
+                            static_cast<size_t>(c1 - c0) * 4);
         }
         benchmark::ClobberMemory();
     }
@@ -181,8 +183,10 @@ struct Frame {
         cam->SetTag("MainCamera");
         camera = cam->AddComponent<engine::Camera>();
         cam->transform()->SetPosition({0, 0, -2});
-        engine::GameObject* quad = engine::CreatePrimitive(engine::PrimitiveType::Quad, Color::white(), "Canvas");
-        quad->AddComponent<engine::MeshCollider>()->SetSharedMesh(quad->GetComponent<engine::MeshFilter>()->sharedMesh());
+        engine::GameObject* quad =
+            engine::CreatePrimitive(engine::PrimitiveType::Quad, Color::white(), "Canvas");
+        quad->AddComponent<engine::MeshCollider>()->SetSharedMesh(
+            quad->GetComponent<engine::MeshFilter>()->sharedMesh());
         auto picture = engine::Texture2D::Create(size, size, engine::TextureFormat::RGBA32, false);
         quad->GetComponent<engine::MeshRenderer>()->sharedMaterial()->SetMainTexture(picture);
         drawer = quad->AddComponent<NativeTextureDrawer>();
@@ -218,7 +222,9 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\nStamp lines (%d stamps) against pixman OVER and memcpy of the same rows:\n", kStamps);
-        std::printf("time of the stamp line over the peer's (goal on 64 x 64: at most 0.67 of pixman, 5 of memcpy)\n");
+        std::printf(
+            "time of the stamp line over the peer's (goal on 64 x 64: at most 0.67 of pixman, 5 of "
+            "memcpy)\n");
         std::printf("%-16s %4s %7s %11s %11s\n", "mode", "stamp", "target", "/ pixman", "/ memcpy");
         for (const char* mode : {"normal_multiply", "restore", "cutout"})
             for (int stamp : {16, 64, 128})
@@ -228,7 +234,8 @@ public:
                     const double pix = times_["pixman_over" + args];
                     const double mem = times_["memcpy_rows" + args];
                     if (fast > 0 && pix > 0 && mem > 0)
-                        std::printf("%-16s %4d %7d %10.2fx %10.2fx\n", mode, stamp, target, fast / pix, fast / mem);
+                        std::printf("%-16s %4d %7d %10.2fx %10.2fx\n", mode, stamp, target, fast / pix,
+                                    fast / mem);
                 }
         for (int target : {1024, 2048}) {
             const double frame = times_["painting_frame/" + std::to_string(target)];
@@ -256,23 +263,28 @@ bool CheckBitExact() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const bool exact = CheckBitExact();
-    std::printf("fast kernel %s the reference byte for byte (vector kernel: %s)\n", exact ? "matches" : "DIFFERS FROM",
-                StampBlit::FastUsesVectorKernel() ? "on" : "off");
+    std::printf("fast kernel %s the reference byte for byte (vector kernel: %s)\n",
+                exact ? "matches" : "DIFFERS FROM", StampBlit::FastUsesVectorKernel() ? "on" : "off");
     const std::vector<std::vector<int64_t>> args = {{16, 64, 128}, {1024, 2048}};
     struct Mode {
         const char* name;
         StampRequest::Mode mode;
     };
-    for (const Mode& m : {Mode{"normal_multiply", StampRequest::Mode::Normal}, Mode{"restore", StampRequest::Mode::Restore},
-                          Mode{"cutout", StampRequest::Mode::CutOut}}) {
+    for (const Mode& m :
+         {Mode{"normal_multiply", StampRequest::Mode::Normal}, Mode{"restore", StampRequest::Mode::Restore},
+          Mode{"cutout", StampRequest::Mode::CutOut}}) {
         benchmark::RegisterBenchmark((std::string("stamp_fast_") + m.name).c_str(), BM_Stamp, m.mode, true)
             ->ArgsProduct(args);
-        benchmark::RegisterBenchmark((std::string("stamp_reference_") + m.name).c_str(), BM_Stamp, m.mode, false)
+        benchmark::RegisterBenchmark((std::string("stamp_reference_") + m.name).c_str(), BM_Stamp, m.mode,
+                                     false)
             ->ArgsProduct(args);
     }
     benchmark::RegisterBenchmark("pixman_over", BM_PixmanOver)->ArgsProduct(args);
     benchmark::RegisterBenchmark("memcpy_rows", BM_MemcpyRows)->ArgsProduct(args);
-    benchmark::RegisterBenchmark("painting_frame", BM_PaintingFrame)->Arg(1024)->Arg(2048)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("painting_frame", BM_PaintingFrame)
+        ->Arg(1024)
+        ->Arg(2048)
+        ->Unit(benchmark::kMicrosecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -158,7 +158,8 @@ engine::Texture2DPtr BusPaintingScene::MakeBrush(const Color& color, int size) {
     const float r = static_cast<float>(size) * 0.5f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) / r;
+            const float d =
+                std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) / r;
             // Solid inside, a soft rim, transparent corners.
             const float a = d < 0.7f ? 1.0f : std::max(0.0f, 1.0f - (d - 0.7f) / 0.3f);
             t->SetPixel(x, y, Color(color.r, color.g, color.b, a));
@@ -189,13 +190,15 @@ void BusPaintingScene::Build() {
     anim->playAutomatically = false;
     const float posterY = 1.3f;
     anim->AddClip(Clip("tear", "3D_customization_backgroud", "localPosition.y",
-                       {{0.0f, posterY}, {0.2f, posterY + 0.4f}, {0.9f, posterY - 11.0f}}, engine::WrapMode::Once));
-    anim->AddClip(Clip("tear_idle", "TearingArea", "localScale.x", {{0.0f, 0.7f}, {0.5f, 0.85f}, {1.0f, 0.7f}},
-                       engine::WrapMode::Loop));
+                       {{0.0f, posterY}, {0.2f, posterY + 0.4f}, {0.9f, posterY - 11.0f}},
+                       engine::WrapMode::Once));
+    anim->AddClip(Clip("tear_idle", "TearingArea", "localScale.x",
+                       {{0.0f, 0.7f}, {0.5f, 0.85f}, {1.0f, 0.7f}}, engine::WrapMode::Loop));
     auto* handler = animObj->AddComponent<PosterAnimationHandler>();
     (void)handler;
 
-    GameObject* poster = engine::CreatePrimitive(PrimitiveType::Quad, Textured(nullptr), "3D_customization_backgroud");
+    GameObject* poster =
+        engine::CreatePrimitive(PrimitiveType::Quad, Textured(nullptr), "3D_customization_backgroud");
     poster->transform()->SetParent(animObj->transform(), false);
     poster->transform()->SetLocalPosition(Vector3(-2.5f, posterY, 0));
     poster->transform()->SetLocalScale(Vector3(8, 4, 1));
@@ -217,8 +220,9 @@ void BusPaintingScene::Build() {
     canvas->origTexture = posterTexture;
     canvas->origLineup = MakeLineup();
 
-    GameObject* corner = Part(PrimitiveType::Cube, Color(0.95f, 0.95f, 0.9f), "TearingArea", animObj->transform(),
-                              Vector3(1.3f, posterY + 1.75f, -0.15f), Vector3(0.7f, 0.7f, 0.1f));
+    GameObject* corner =
+        Part(PrimitiveType::Cube, Color(0.95f, 0.95f, 0.9f), "TearingArea", animObj->transform(),
+             Vector3(1.3f, posterY + 1.75f, -0.15f), Vector3(0.7f, 0.7f, 0.1f));
     corner->transform()->SetLocalRotation(engine::Quat::Euler(0, 0, 45));
     corner->AddComponent<engine::BoxCollider>();
     Touchable(corner)->GetComponent<InputDetectorBehaviour>()->detectMove = true;
@@ -257,21 +261,22 @@ void BusPaintingScene::Build() {
         auto* cp = pot->AddComponent<ColorPot>();
         cp->erase = info.erase;
         cp->brush = info.erase ? MakeBrush(Color::white(), 32) : MakeBrush(info.color, 24);
-        GameObject* body = Part(PrimitiveType::Cylinder, info.erase ? Color(0.95f, 0.95f, 0.95f) : Color(0.75f, 0.75f, 0.8f),
-                                "Pot", pot->transform(), Vector3(0), Vector3(0.9f, 0.45f, 0.9f));
+        GameObject* body =
+            Part(PrimitiveType::Cylinder, info.erase ? Color(0.95f, 0.95f, 0.95f) : Color(0.75f, 0.75f, 0.8f),
+                 "Pot", pot->transform(), Vector3(0), Vector3(0.9f, 0.45f, 0.9f));
         body->transform()->SetLocalRotation(engine::Quat::Euler(90, 0, 0));
-        GameObject* paint = Part(PrimitiveType::Cylinder, info.color, "Paint", pot->transform(), Vector3(0, 0, 0.47f),
-                                 Vector3(0.8f, 0.03f, 0.8f));
+        GameObject* paint = Part(PrimitiveType::Cylinder, info.color, "Paint", pot->transform(),
+                                 Vector3(0, 0, 0.47f), Vector3(0.8f, 0.03f, 0.8f));
         paint->transform()->SetLocalRotation(engine::Quat::Euler(90, 0, 0));
         if (info.erase)
-            Part(PrimitiveType::Cube, Color(0.95f, 0.5f, 0.65f), "Sponge", pot->transform(), Vector3(0, 0, 0.6f),
-                 Vector3(0.6f, 0.35f, 0.3f));
+            Part(PrimitiveType::Cube, Color(0.95f, 0.5f, 0.65f), "Sponge", pot->transform(),
+                 Vector3(0, 0, 0.6f), Vector3(0.6f, 0.35f, 0.3f));
         Sound("PotSound", pot->transform(), engine::AudioClip::Tone("pot", 440.0f + 110.0f * i, 0.15f, 0.3f));
     }
 
     // The end button slides in from the left edge.
-    GameObject* end = Part(PrimitiveType::Cube, Color(0.2f, 0.8f, 0.3f), "EndButton", rt, Vector3(-8.4f, -4.5f, -0.8f),
-                           Vector3(1.2f, 1.2f, 0.3f));
+    GameObject* end = Part(PrimitiveType::Cube, Color(0.2f, 0.8f, 0.3f), "EndButton", rt,
+                           Vector3(-8.4f, -4.5f, -0.8f), Vector3(1.2f, 1.2f, 0.3f));
     Part(PrimitiveType::Cube, Color::white(), "CheckShort", end->transform(), Vector3(-0.18f, -0.05f, -0.6f),
          Vector3(0.12f, 0.35f, 0.2f))
         ->transform()
@@ -285,8 +290,8 @@ void BusPaintingScene::Build() {
     Touchable(end);
     auto* endAnim = end->AddComponent<engine::Animation>();
     endAnim->playAutomatically = false;
-    endAnim->SetClip(Clip("shake", "", "localEulerAngles.z", {{0, 0}, {0.1f, 12}, {0.2f, -12}, {0.3f, 0}, {0.8f, 0}},
-                          engine::WrapMode::Loop));
+    endAnim->SetClip(Clip("shake", "", "localEulerAngles.z",
+                          {{0, 0}, {0.1f, 12}, {0.2f, -12}, {0.3f, 0}, {0.8f, 0}}, engine::WrapMode::Loop));
     end->AddComponent<EndPaintingButton>();
 
     // The 3D bus the picture goes on; the finger spins it.
@@ -301,8 +306,8 @@ void BusPaintingScene::Build() {
         ->SetSharedMaterial(Textured(posterTexture));
     for (float x : {-1.0f, 1.0f})
         for (float z : {-0.6f, 0.6f}) {
-            GameObject* wheel = Part(PrimitiveType::Cylinder, Color(0.12f, 0.12f, 0.12f), "Wheel", bus->transform(),
-                                     Vector3(x, 0.15f, z), Vector3(0.55f, 0.1f, 0.55f));
+            GameObject* wheel = Part(PrimitiveType::Cylinder, Color(0.12f, 0.12f, 0.12f), "Wheel",
+                                     bus->transform(), Vector3(x, 0.15f, z), Vector3(0.55f, 0.1f, 0.55f));
             wheel->transform()->SetLocalRotation(engine::Quat::Euler(90, 0, 0));
         }
     BusFaceLayout face;
@@ -317,7 +322,8 @@ void BusPaintingScene::Build() {
     GameObject* fx = Node("FX", rt, Vector3(0.5f, 4.5f, -3.0f));
     const Color confetti[] = {Color(1, 0.3f, 0.3f), Color(1, 0.9f, 0.2f), Color(0.3f, 0.6f, 1)};
     for (int i = 0; i < 3; ++i) {
-        GameObject* o = Node("Confetti" + std::to_string(i), fx->transform(), Vector3(-2.0f + 2.0f * i, 0, 0));
+        GameObject* o =
+            Node("Confetti" + std::to_string(i), fx->transform(), Vector3(-2.0f + 2.0f * i, 0, 0));
         auto* ps = o->AddComponent<engine::ParticleSystem>();
         ps->playOnAwake = false;
         ps->startColor = confetti[i];

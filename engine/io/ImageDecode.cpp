@@ -73,8 +73,10 @@ void JpegErrorExit(j_common_ptr cinfo) {
 void JpegEmit(j_common_ptr cinfo, int level) {
     auto* err = reinterpret_cast<JpegError*>(cinfo->err);
     // A premature end is only a warning to libjpeg (it pads with grey); for us the image is
-    // incomplete and the decode fails.
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+    // incomplete and the decode fails. An end marker met inside the entropy data (a file
+    // cut short and closed again) is the same case.
+    const int code = cinfo->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC))
         err->truncated = true;
 }
 

@@ -95,7 +95,8 @@ Vector3 DragRotateBus::GetFloorPositionFromInput() {
     engine::Camera* cam = engine::Camera::main();
     engine::SphereCollider* c = ownCollider.Get();
     engine::RaycastHit hit;
-    if (!cam || !c || !c->Raycast(cam->ScreenPointToRay(InputPosition()), hit, std::numeric_limits<float>::max())) {
+    if (!cam || !c ||
+        !c->Raycast(cam->ScreenPointToRay(InputPosition()), hit, std::numeric_limits<float>::max())) {
         engine::Debug::Log("Raycast missed");
         return Vector3(0);
     }

@@ -27,8 +27,8 @@ void LineDrawing::Start() {
     if (p)
         p->enableRestoring = useRestoring;
     if (texture && texture->isReadable()) {
-        auto copy = engine::Texture2D::Create(texture->width(), texture->height(), engine::TextureFormat::RGBA32,
-                                              false);
+        auto copy = engine::Texture2D::Create(texture->width(), texture->height(),
+                                              engine::TextureFormat::RGBA32, false);
         copy->SetName(texture->name() + " (painted)");
         copy->SetPixels32(texture->GetPixels32());
         copy->Apply(false);
@@ -43,8 +43,7 @@ void LineDrawing::Start() {
     // again would deliver every touch twice and double the strokes.
     if (auto* detector = GetComponent<InputDetectorBehaviour>()) {
         bool listed = false;
-        for (const auto& l : detector->listenerTable())
-            listed = listed || l.Get() == gameObject();
+        for (const auto& l : detector->listenerTable()) listed = listed || l.Get() == gameObject();
         if (!listed)
             detector->addExternalListener(gameObject());
     }

@@ -5,9 +5,9 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Value.h"
 #include "engine/math/Math.h"
-#include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 

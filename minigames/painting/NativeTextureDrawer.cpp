@@ -11,9 +11,9 @@
 
 using engine::Color;
 using engine::Color32;
-using engine::Mathf::SaturatingToInt;
 using engine::Vector2;
 using engine::Vector3;
+using engine::Mathf::SaturatingToInt;
 
 const TextureDrawingBackendPtr& NativeTextureDrawer::backend() {
     if (!backend_) {
@@ -128,26 +128,27 @@ void NativeTextureDrawer::SetDrawingBounds(int leftBound, int bottomBound, int r
 void NativeTextureDrawer::DrawLine(const Vector3& start, const Vector3& end, bool cutOut, bool drawOnEmpty,
                                    bool modifyAlpha, const Color& multiplyColorA, const Color& multiplyColorB,
                                    int cutoutTreshold) {
-    InternalDrawLine(start, end, cutOut, drawOnEmpty, false, modifyAlpha, multiplyColorA, multiplyColorB, true,
-                     cutoutTreshold);
+    InternalDrawLine(start, end, cutOut, drawOnEmpty, false, modifyAlpha, multiplyColorA, multiplyColorB,
+                     true, cutoutTreshold);
 }
 
 void NativeTextureDrawer::DrawLine(const Vector3& start, const Vector3& end, bool cutOut, bool drawOnEmpty,
                                    bool modifyAlpha, int cutoutTreshold) {
-    InternalDrawLine(start, end, cutOut, drawOnEmpty, false, modifyAlpha, Color::white(), Color::white(), false,
-                     cutoutTreshold);
+    InternalDrawLine(start, end, cutOut, drawOnEmpty, false, modifyAlpha, Color::white(), Color::white(),
+                     false, cutoutTreshold);
 }
 
 void NativeTextureDrawer::DrawRestoreLine(const Vector3& start, const Vector3& end) {
     InternalDrawLine(start, end, false, false, true, false, Color::white(), Color::white(), false, 0);
 }
 
-void NativeTextureDrawer::InternalDrawLine(Vector3 start, Vector3 end, bool cutOut, bool drawOnEmpty, bool restore,
-                                           bool modifyAlpha, const Color& multiplyColorA,
-                                           const Color& multiplyColorB, bool useMultiplyColor, int cutoutTreshold) {
+void NativeTextureDrawer::InternalDrawLine(Vector3 start, Vector3 end, bool cutOut, bool drawOnEmpty,
+                                           bool restore, bool modifyAlpha, const Color& multiplyColorA,
+                                           const Color& multiplyColorB, bool useMultiplyColor,
+                                           int cutoutTreshold) {
     if (linePixelInterval <= 0) {
-        engine::Debug::LogError("NativeTextureDrawer: linePixelInterval " + std::to_string(linePixelInterval) +
-                                " must be at least 1; line not drawn");
+        engine::Debug::LogError("NativeTextureDrawer: linePixelInterval " +
+                                std::to_string(linePixelInterval) + " must be at least 1; line not drawn");
         return;
     }
     // Stamp positions are bottom-left corners: move the ends so that stamps sit centred.
@@ -246,15 +247,16 @@ void NativeTextureDrawer::OnHookPostRender() {
         if (updateTexture && targetTexture) {
             engine::Debug::Log("updateTexture on " + targetTexture->ToString());
             engine::Debug::Log("updateTexture on name " + targetTexture->name() + " " +
-                               std::to_string(targetTexture->width()) + "x" + std::to_string(targetTexture->height()));
+                               std::to_string(targetTexture->width()) + "x" +
+                               std::to_string(targetTexture->height()));
             if (targetTexture->isReadable() && targetTexture->Apply(false, true))
                 engine::Debug::Log("updateTexture targetTexture applied ");
             else
                 engine::Debug::Log("updateTexture targetTexture was already applied ");
             enabledInNative = true;
             if (useDrawingTexture)
-                b->enableTextureDrawing(targetTexture, textureWidth, textureHeight, clearColor.r, clearColor.g,
-                                        clearColor.b, clearColor.a);
+                b->enableTextureDrawing(targetTexture, textureWidth, textureHeight, clearColor.r,
+                                        clearColor.g, clearColor.b, clearColor.a);
             engine::Debug::Log("updateTexture enabled in native");
         }
     } else {
@@ -289,7 +291,8 @@ int NativeTextureDrawer::ProcessQueues() {
             b->drawRestoreLine(sx, sy, ex, ey, n);
         } else if (native) {
             // The library takes 8-bit colours.
-            b->drawLine(sx, sy, ex, ey, n, l.drawOnEmpty, l.modifyAlpha, Color32::FromColor(l.multiplyColorA).ToColor(),
+            b->drawLine(sx, sy, ex, ey, n, l.drawOnEmpty, l.modifyAlpha,
+                        Color32::FromColor(l.multiplyColorA).ToColor(),
                         Color32::FromColor(l.multiplyColorB).ToColor(), l.useMultiplyColor);
         } else {
             b->drawLine(sx, sy, ex, ey, n, l.drawOnEmpty, l.modifyAlpha, l.multiplyColorA, l.multiplyColorB,

@@ -108,8 +108,8 @@ public:
     static void describe(engine::ClassBuilder<NativeTextureDrawer>&) {}
 
 private:
-    void InternalDrawLine(engine::Vector3 start, engine::Vector3 end, bool cutOut, bool drawOnEmpty, bool restore,
-                          bool modifyAlpha, const engine::Color& multiplyColorA,
+    void InternalDrawLine(engine::Vector3 start, engine::Vector3 end, bool cutOut, bool drawOnEmpty,
+                          bool restore, bool modifyAlpha, const engine::Color& multiplyColorA,
                           const engine::Color& multiplyColorB, bool useMultiplyColor, int cutoutTreshold);
     int ProcessQueues();
     void Unhook();

@@ -6,12 +6,13 @@ void NativeTextureDrawingBackend::NotSupported(const char* function) {
     ++failedCalls_;
     // Once per function: the drawer calls some of them every frame.
     if (reported_.insert(function).second)
-        engine::Debug::LogError(std::string("NativeTextureDrawer: ") + function +
-                                " is not supported: the native library androidtexturedrawing is not available");
+        engine::Debug::LogError(
+            std::string("NativeTextureDrawer: ") + function +
+            " is not supported: the native library androidtexturedrawing is not available");
 }
 
-void NativeTextureDrawingBackend::enableTextureDrawing(const engine::Texture2DPtr&, int, int, uint8_t, uint8_t,
-                                                       uint8_t, uint8_t) {
+void NativeTextureDrawingBackend::enableTextureDrawing(const engine::Texture2DPtr&, int, int, uint8_t,
+                                                       uint8_t, uint8_t, uint8_t) {
     NotSupported("enableTextureDrawing");
 }
 void NativeTextureDrawingBackend::disableTextureDrawing() {
@@ -34,8 +35,8 @@ int NativeTextureDrawingBackend::drawCutOutLine(int, int, int, int, int, int) {
     NotSupported("drawCutOutLine");
     return 0;
 }
-void NativeTextureDrawingBackend::drawImage(const std::vector<engine::Color32>&, int, int, int, int, bool, bool,
-                                            bool, bool, const engine::Color&, bool, bool) {
+void NativeTextureDrawingBackend::drawImage(const std::vector<engine::Color32>&, int, int, int, int, bool,
+                                            bool, bool, bool, const engine::Color&, bool, bool) {
     NotSupported("drawImage");
 }
 void NativeTextureDrawingBackend::setRestoreTexture(const engine::Texture2DPtr&) {

@@ -28,8 +28,8 @@ RgbaView View(const engine::Texture2DPtr& t) {
 
 }  // namespace
 
-void PCTestTextureDrawing::enableTextureDrawing(const engine::Texture2DPtr& texture, int width, int height, int r,
-                                                int g, int b, int a) {
+void PCTestTextureDrawing::enableTextureDrawing(const engine::Texture2DPtr& texture, int width, int height,
+                                                int r, int g, int b, int a) {
     texture_ = texture;
     if (!texture) {
         engine::Debug::LogError("PCTestTextureDrawing: enableTextureDrawing without a texture");
@@ -74,12 +74,13 @@ void PCTestTextureDrawing::setStamp(const std::vector<uint8_t>& stampBytes, int 
     stamp_.assign(count, Color::clear());
     const size_t have = std::min(count, stampBytes.size() / 4);
     for (size_t k = 0; k < have; ++k)
-        stamp_[k] = Color32{stampBytes[4 * k], stampBytes[4 * k + 1], stampBytes[4 * k + 2], stampBytes[4 * k + 3]}
-                        .ToColor();
+        stamp_[k] =
+            Color32{stampBytes[4 * k], stampBytes[4 * k + 1], stampBytes[4 * k + 2], stampBytes[4 * k + 3]}
+                .ToColor();
 }
 
-std::vector<std::pair<int, int>> PCTestTextureDrawing::GetLinePoints(int startX, int startY, int endX, int endY,
-                                                                     int amount) {
+std::vector<std::pair<int, int>> PCTestTextureDrawing::GetLinePoints(int startX, int startY, int endX,
+                                                                     int endY, int amount) {
     std::vector<std::pair<int, int>> points;
     if (amount < 1)
         return points;
@@ -96,22 +97,22 @@ std::vector<std::pair<int, int>> PCTestTextureDrawing::GetLinePoints(int startX,
 }
 
 void PCTestTextureDrawing::drawLine(int startX, int startY, int endX, int endY, int amount, bool drawOnEmpty,
-                                    bool modifyAlpha, const Color& multiplyColorA, const Color& multiplyColorB,
-                                    bool useMultiplyColor) {
+                                    bool modifyAlpha, const Color& multiplyColorA,
+                                    const Color& multiplyColorB, bool useMultiplyColor) {
     drawPoints(GetLinePoints(startX, startY, endX, endY, amount), PointMode::Normal, drawOnEmpty, modifyAlpha,
                multiplyColorA, multiplyColorB, useMultiplyColor, 0);
 }
 
 void PCTestTextureDrawing::drawRestoreLine(int startX, int startY, int endX, int endY, int amount) {
-    drawPoints(GetLinePoints(startX, startY, endX, endY, amount), PointMode::Restore, false, false, Color::white(),
-               Color::white(), false, 0);
+    drawPoints(GetLinePoints(startX, startY, endX, endY, amount), PointMode::Restore, false, false,
+               Color::white(), Color::white(), false, 0);
 }
 
 int PCTestTextureDrawing::drawCutOutLine(int startX, int startY, int endX, int endY, int amount,
                                          int cutoutTreshold) {
     clearedPixels_ = 0;
-    drawPoints(GetLinePoints(startX, startY, endX, endY, amount), PointMode::CutOut, false, false, Color::white(),
-               Color::white(), false, cutoutTreshold);
+    drawPoints(GetLinePoints(startX, startY, endX, endY, amount), PointMode::CutOut, false, false,
+               Color::white(), Color::white(), false, cutoutTreshold);
     return clearedPixels_;
 }
 
@@ -152,9 +153,10 @@ void PCTestTextureDrawing::drawPoints(const std::vector<std::pair<int, int>>& po
         Upload(true);
 }
 
-void PCTestTextureDrawing::drawImage(const std::vector<Color32>& tex, int texX, int texY, int width, int height,
-                                     bool replace, bool drawOnEmpty, bool modifyAlpha, bool doApply,
-                                     const Color& multiplyColor, bool useMultiplyColor, bool cutout) {
+void PCTestTextureDrawing::drawImage(const std::vector<Color32>& tex, int texX, int texY, int width,
+                                     int height, bool replace, bool drawOnEmpty, bool modifyAlpha,
+                                     bool doApply, const Color& multiplyColor, bool useMultiplyColor,
+                                     bool cutout) {
     engine::Texture2DPtr target = texture_.lock();
     const RgbaView view = View(target);
     if (!view.data) {
@@ -163,8 +165,8 @@ void PCTestTextureDrawing::drawImage(const std::vector<Color32>& tex, int texX, 
     }
     if (width > 0 && height > 0 && tex.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
         engine::Debug::LogError("PCTestTextureDrawing: image of " + std::to_string(tex.size()) +
-                                " pixels is smaller than " + std::to_string(width) + "x" + std::to_string(height) +
-                                "; the missing pixels are skipped");
+                                " pixels is smaller than " + std::to_string(width) + "x" +
+                                std::to_string(height) + "; the missing pixels are skipped");
     ImageRequest rq;
     rq.replace = replace;
     rq.drawOnEmpty = drawOnEmpty;

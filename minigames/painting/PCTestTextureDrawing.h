@@ -15,17 +15,17 @@ class PCTestTextureDrawing {
 public:
     enum class Kernel { Reference, Fast };
 
-    static void enableTextureDrawing(const engine::Texture2DPtr& texture, int width, int height, int r, int g, int b,
-                                     int a);
+    static void enableTextureDrawing(const engine::Texture2DPtr& texture, int width, int height, int r, int g,
+                                     int b, int a);
     static void setDrawingBounds(int leftBound, int bottomBound, int rightBound, int topBound);
     static void disableTextureDrawing();
     static void setRestoreTexture(const engine::Texture2DPtr& texture);
     // Colour k from bytes 4k .. 4k + 3; missing colours stay transparent black.
     static void setStamp(const std::vector<uint8_t>& stampBytes, int stampWidth, int stampHeight);
 
-    static void drawLine(int startX, int startY, int endX, int endY, int amount, bool drawOnEmpty, bool modifyAlpha,
-                         const engine::Color& multiplyColorA, const engine::Color& multiplyColorB,
-                         bool useMultiplyColor);
+    static void drawLine(int startX, int startY, int endX, int endY, int amount, bool drawOnEmpty,
+                         bool modifyAlpha, const engine::Color& multiplyColorA,
+                         const engine::Color& multiplyColorB, bool useMultiplyColor);
     static void drawRestoreLine(int startX, int startY, int endX, int endY, int amount);
     // Returns the pixels this line cleared.
     static int drawCutOutLine(int startX, int startY, int endX, int endY, int amount, int cutoutTreshold);
@@ -35,7 +35,8 @@ public:
 
     // The stamps' bottom-left corners: `amount` positions from the start toward (not
     // including) the end.
-    static std::vector<std::pair<int, int>> GetLinePoints(int startX, int startY, int endX, int endY, int amount);
+    static std::vector<std::pair<int, int>> GetLinePoints(int startX, int startY, int endX, int endY,
+                                                          int amount);
 
     // State, for the drawer's tests and the benchmark.
     static engine::Texture2DPtr texture() { return texture_.lock(); }
@@ -53,8 +54,8 @@ public:
 private:
     enum class PointMode { Normal, Restore, CutOut };
     static void drawPoints(const std::vector<std::pair<int, int>>& points, PointMode mode, bool drawOnEmpty,
-                           bool modifyAlpha, const engine::Color& a, const engine::Color& b, bool useMultiplyColor,
-                           int cutoutTreshold);
+                           bool modifyAlpha, const engine::Color& a, const engine::Color& b,
+                           bool useMultiplyColor, int cutoutTreshold);
     static void Upload(bool updateMipmaps);
 
     static inline std::weak_ptr<engine::Texture2D> texture_;

@@ -137,7 +137,8 @@ bool Painting3D::LineTo(const Vector3& worldMousePosition) {
     return StrokeTo(texel, false, false, false, Color::white(), Color::white());
 }
 
-bool Painting3D::LineTo(const Vector3& worldMousePosition, const Color& multiplyColorA, const Color& multiplyColorB) {
+bool Painting3D::LineTo(const Vector3& worldMousePosition, const Color& multiplyColorA,
+                        const Color& multiplyColorB) {
     Vector3 texel;
     if (!GetTexelFromWorldPoint(worldMousePosition, texel)) {
         lastLinePointOutside = true;
@@ -201,7 +202,8 @@ void Painting3D::ImageAtTexel(engine::Texture2DPtr texture, const Vector3& texel
     PlaceImage(std::move(texture), texel, cutout, false, Color::white());
 }
 
-void Painting3D::ImageAtTexel(engine::Texture2DPtr texture, const Vector3& texel, const Color& multiplyColor) {
+void Painting3D::ImageAtTexel(engine::Texture2DPtr texture, const Vector3& texel,
+                              const Color& multiplyColor) {
     PlaceImage(std::move(texture), texel, false, true, multiplyColor);
 }
 

@@ -6,9 +6,9 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/render/Material.h"
-#include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
@@ -50,7 +50,8 @@ public:
                  bool centerTexture);
     void ImageAtTexel(engine::Texture2DPtr texture, const engine::Vector3& texel);
     void ImageAtTexel(engine::Texture2DPtr texture, const engine::Vector3& texel, bool cutout);
-    void ImageAtTexel(engine::Texture2DPtr texture, const engine::Vector3& texel, const engine::Color& multiplyColor);
+    void ImageAtTexel(engine::Texture2DPtr texture, const engine::Vector3& texel,
+                      const engine::Color& multiplyColor);
     int GetLastAmountClearedPixels() const;
     bool GetTexelFromWorldPoint(const engine::Vector3& worldPosition, engine::Vector3& texelPosition) const;
     engine::MaterialPtr GetMaterial() const;

@@ -2,8 +2,9 @@
 
 #include "minigames/painting/PCTestTextureDrawing.h"
 
-void SoftwareTextureDrawingBackend::enableTextureDrawing(const engine::Texture2DPtr& texture, int width, int height,
-                                                         uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+void SoftwareTextureDrawingBackend::enableTextureDrawing(const engine::Texture2DPtr& texture, int width,
+                                                         int height, uint8_t r, uint8_t g, uint8_t b,
+                                                         uint8_t a) {
     PCTestTextureDrawing::enableTextureDrawing(texture, width, height, r, g, b, a);
 }
 
@@ -32,10 +33,11 @@ int SoftwareTextureDrawingBackend::drawCutOutLine(int startX, int startY, int en
     return PCTestTextureDrawing::drawCutOutLine(startX, startY, endX, endY, amount, cutoutTreshold);
 }
 
-void SoftwareTextureDrawingBackend::drawImage(const std::vector<engine::Color32>& pixels, int x, int y, int width,
-                                              int height, bool replace, bool drawOnEmpty, bool modifyAlpha,
-                                              bool doApply, const engine::Color& multiplyColor,
-                                              bool useMultiplyColor, bool cutout) {
+void SoftwareTextureDrawingBackend::drawImage(const std::vector<engine::Color32>& pixels, int x, int y,
+                                              int width, int height, bool replace, bool drawOnEmpty,
+                                              bool modifyAlpha, bool doApply,
+                                              const engine::Color& multiplyColor, bool useMultiplyColor,
+                                              bool cutout) {
     PCTestTextureDrawing::drawImage(pixels, x, y, width, height, replace, drawOnEmpty, modifyAlpha, doApply,
                                     multiplyColor, useMultiplyColor, cutout);
 }
@@ -44,6 +46,7 @@ void SoftwareTextureDrawingBackend::setRestoreTexture(const engine::Texture2DPtr
     PCTestTextureDrawing::setRestoreTexture(texture);
 }
 
-void SoftwareTextureDrawingBackend::setDrawingBounds(int leftBound, int bottomBound, int rightBound, int topBound) {
+void SoftwareTextureDrawingBackend::setDrawingBounds(int leftBound, int bottomBound, int rightBound,
+                                                     int topBound) {
     PCTestTextureDrawing::setDrawingBounds(leftBound, bottomBound, rightBound, topBound);
 }

@@ -50,8 +50,8 @@ uint8_t StampBlit::ToByte(float v) {
     return static_cast<uint8_t>(static_cast<int>(v * 255.0f));
 }
 
-int StampBlit::Reference(RgbaView target, const Color* stamp, size_t stampCount, int texX, int texY, int width,
-                         int height, const StampRequest& rq) {
+int StampBlit::Reference(RgbaView target, const Color* stamp, size_t stampCount, int texX, int texY,
+                         int width, int height, const StampRequest& rq) {
     int cleared = 0;
     if (!target.data)
         return 0;
@@ -135,7 +135,8 @@ void ScalarRow(const RowJob& job, const Flags& f) {
         if (f.restore) {
             const float sa = sp[3];
             const float inv = 1.0f - sa;
-            for (int c = 0; c < 4; ++c) p[c] = Channel(sa * StampBlit::ToFloat(job.restore[i * 4 + c]), inv, p[c]);
+            for (int c = 0; c < 4; ++c)
+                p[c] = Channel(sa * StampBlit::ToFloat(job.restore[i * 4 + c]), inv, p[c]);
             continue;
         }
         float sr = sp[0], sg = sp[1], sb = sp[2], sa = sp[3];
@@ -156,13 +157,14 @@ bool CpuHasVectorKernel() {
     return has;
 }
 
-// b / 255 for bytes b: q = b * r rounded, then q + fma(-q, 255, b) * r, which gives the
-// correctly rounded quotient for every byte value (checked for all 256 in the tests).
+// b / 255 for bytes b: q = b * r rounded, the exact residual e = b - 255 q (one fused
+// step), then fma(e, r, q): the correctly rounded quotient for every byte value
+// (checked for all 256 in the tests).
 __attribute__((target("avx2,fma"))) inline __m256 Divide255(__m256 t) {
     const __m256 recip = _mm256_set1_ps(1.0f / 255.0f);
     const __m256 q = _mm256_mul_ps(t, recip);
-    const __m256 e = _mm256_fmadd_ps(_mm256_sub_ps(_mm256_setzero_ps(), q), _mm256_set1_ps(255.0f), t);
-    return _mm256_add_ps(q, _mm256_mul_ps(e, recip));
+    const __m256 e = _mm256_fnmadd_ps(q, _mm256_set1_ps(255.0f), t);
+    return _mm256_fmadd_ps(e, recip, q);
 }
 
 __attribute__((target("avx2,fma"))) inline __m256 LoadBytes(const uint8_t* p) {
@@ -170,41 +172,57 @@ __attribute__((target("avx2,fma"))) inline __m256 LoadBytes(const uint8_t* p) {
     return Divide255(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(raw)));
 }
 
-__attribute__((target("avx2,fma"))) void VectorRow(const RowJob& job, const Flags& f) {
+// Two pixels: the channels as the scalar loop computes them, written back as bytes.
+template <bool kRestore, bool kMultiply, bool kAlphaAdds, bool kNeedsVisible>
+__attribute__((target("avx2,fma"))) inline __m128i VectorPair(const uint8_t* dst, const float* stamp,
+                                                              const uint8_t* restore, __m256 m) {
     const __m256 k255 = _mm256_set1_ps(255.0f);
     const __m256 zero = _mm256_setzero_ps();
     const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 m = _mm256_setr_ps(f.m.r, f.m.g, f.m.b, f.m.a, f.m.r, f.m.g, f.m.b, f.m.a);
-    int i = 0;
-    for (; i + 2 <= job.count; i += 2) {
-        const __m256 t = LoadBytes(job.dst + i * 4);
-        __m256 s = _mm256_loadu_ps(job.stamp + i * 4);
-        __m256 add, mul;
-        if (f.restore) {
-            const __m256 sa = _mm256_permute_ps(s, _MM_SHUFFLE(3, 3, 3, 3));
-            add = _mm256_mul_ps(sa, LoadBytes(job.restore + i * 4));
-            mul = _mm256_sub_ps(one, sa);
-        } else {
-            if (f.useMultiply)
-                s = _mm256_mul_ps(s, m);
-            const __m256 sa = _mm256_permute_ps(s, _MM_SHUFFLE(3, 3, 3, 3));
-            // Colour lanes: s * sa + (1 - sa) * t; alpha lanes: sa + 1 * t, or t.
-            add = _mm256_blend_ps(_mm256_mul_ps(s, sa), f.alphaAdds ? sa : zero, 0x88);
-            mul = _mm256_blend_ps(_mm256_sub_ps(one, sa), one, 0x88);
-            if (f.alphaAdds && f.alphaNeedsVisible) {
-                const __m256 visible = _mm256_cmp_ps(t, zero, _CMP_GT_OQ);
-                add = _mm256_blend_ps(add, _mm256_and_ps(add, visible), 0x88);
-            }
+    const __m256 t = LoadBytes(dst);
+    __m256 s = _mm256_loadu_ps(stamp);
+    __m256 add, mul;
+    if constexpr (kRestore) {
+        const __m256 sa = _mm256_permute_ps(s, _MM_SHUFFLE(3, 3, 3, 3));
+        add = _mm256_mul_ps(sa, LoadBytes(restore));
+        mul = _mm256_sub_ps(one, sa);
+    } else {
+        if constexpr (kMultiply)
+            s = _mm256_mul_ps(s, m);
+        const __m256 sa = _mm256_permute_ps(s, _MM_SHUFFLE(3, 3, 3, 3));
+        // Colour lanes: s * sa + (1 - sa) * t; alpha lanes: sa + 1 * t, or t.
+        add = _mm256_blend_ps(_mm256_mul_ps(s, sa), kAlphaAdds ? sa : zero, 0x88);
+        mul = _mm256_blend_ps(_mm256_sub_ps(one, sa), one, 0x88);
+        if constexpr (kAlphaAdds && kNeedsVisible) {
+            const __m256 visible = _mm256_cmp_ps(t, zero, _CMP_GT_OQ);
+            add = _mm256_blend_ps(add, _mm256_and_ps(add, visible), 0x88);
         }
-        __m256 v = _mm256_add_ps(add, _mm256_mul_ps(mul, t));
-        // max(v, 0) gives 0 for NaN, as the scalar conversion does.
-        v = _mm256_min_ps(_mm256_max_ps(v, zero), one);
-        const __m256i n = _mm256_cvttps_epi32(_mm256_mul_ps(v, k255));
-        const __m256i w16 = _mm256_packus_epi32(n, n);
-        const __m256i w8 = _mm256_packus_epi16(w16, w16);
-        const __m128i lo = _mm256_castsi256_si128(w8);
-        const __m128i hi = _mm256_extracti128_si256(w8, 1);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(job.dst + i * 4), _mm_unpacklo_epi32(lo, hi));
+    }
+    __m256 v = _mm256_add_ps(add, _mm256_mul_ps(mul, t));
+    // max(v, 0) gives 0 for NaN, as the scalar conversion does.
+    v = _mm256_min_ps(_mm256_max_ps(v, zero), one);
+    const __m256i n = _mm256_cvttps_epi32(_mm256_mul_ps(v, k255));
+    const __m256i w16 = _mm256_packus_epi32(n, n);
+    const __m256i w8 = _mm256_packus_epi16(w16, w16);
+    return _mm_unpacklo_epi32(_mm256_castsi256_si128(w8), _mm256_extracti128_si256(w8, 1));
+}
+
+template <bool kRestore, bool kMultiply, bool kAlphaAdds, bool kNeedsVisible>
+__attribute__((target("avx2,fma"))) void VectorRowOf(const RowJob& job, const Flags& f) {
+    const __m256 m = _mm256_setr_ps(f.m.r, f.m.g, f.m.b, f.m.a, f.m.r, f.m.g, f.m.b, f.m.a);
+    constexpr auto pair = VectorPair<kRestore, kMultiply, kAlphaAdds, kNeedsVisible>;
+    int i = 0;
+    // Four pixels a step: two independent pairs keep more of the pipeline busy.
+    for (; i + 4 <= job.count; i += 4) {
+        const uint8_t* r = kRestore ? job.restore + i * 4 : nullptr;
+        const __m128i a = pair(job.dst + i * 4, job.stamp + i * 4, r, m);
+        const __m128i b = pair(job.dst + i * 4 + 8, job.stamp + i * 4 + 8, kRestore ? r + 8 : nullptr, m);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.dst + i * 4), _mm_unpacklo_epi64(a, b));
+    }
+    for (; i + 2 <= job.count; i += 2) {
+        const __m128i a =
+            pair(job.dst + i * 4, job.stamp + i * 4, kRestore ? job.restore + i * 4 : nullptr, m);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(job.dst + i * 4), a);
     }
     if (i < job.count) {
         RowJob rest = job;
@@ -214,6 +232,31 @@ __attribute__((target("avx2,fma"))) void VectorRow(const RowJob& job, const Flag
             rest.restore += i * 4;
         rest.count = job.count - i;
         ScalarRow(rest, f);
+    }
+}
+
+// One instance per combination of flags, so that the inner loop has no branches.
+__attribute__((target("avx2,fma"))) void VectorRow(const RowJob& job, const Flags& f) {
+    if (f.restore)
+        return VectorRowOf<true, false, false, false>(job, f);
+    const int key = (f.useMultiply ? 4 : 0) | (f.alphaAdds ? 2 : 0) | (f.alphaNeedsVisible ? 1 : 0);
+    switch (key) {
+        case 0:
+            return VectorRowOf<false, false, false, false>(job, f);
+        case 1:
+            return VectorRowOf<false, false, false, true>(job, f);
+        case 2:
+            return VectorRowOf<false, false, true, false>(job, f);
+        case 3:
+            return VectorRowOf<false, false, true, true>(job, f);
+        case 4:
+            return VectorRowOf<false, true, false, false>(job, f);
+        case 5:
+            return VectorRowOf<false, true, false, true>(job, f);
+        case 6:
+            return VectorRowOf<false, true, true, false>(job, f);
+        default:
+            return VectorRowOf<false, true, true, true>(job, f);
     }
 }
 
@@ -238,7 +281,8 @@ __attribute__((target("avx2,fma"))) int VectorCutOutRow(uint8_t* dst, const floa
         cleared += __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(reached)));
         const __m256 v = _mm256_min_ps(_mm256_max_ps(na, zero), one);
         const __m256i bytes = _mm256_cvttps_epi32(_mm256_mul_ps(v, k255));
-        const __m256i changed = _mm256_or_si256(_mm256_and_si256(px, colourMask), _mm256_slli_epi32(bytes, 24));
+        const __m256i changed =
+            _mm256_or_si256(_mm256_and_si256(px, colourMask), _mm256_slli_epi32(bytes, 24));
         const __m256i out = _mm256_blendv_epi8(px, changed, _mm256_castps_si256(above));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), out);
     }
@@ -306,12 +350,13 @@ int StampBlit::Fast(RgbaView target, const Color* stamp, size_t stampCount, int 
     const bool vector = FastUsesVectorKernel();
     const bool cutOut = rq.mode == StampRequest::Mode::CutOut;
     const float floorAlpha = static_cast<float>(rq.cutoutTreshold) / 255.0f;
-    Flags f{restoreMode, !restoreMode && rq.useMultiplyColor, rq.modifyAlpha, rq.modifyAlpha && !rq.drawOnEmpty,
-            rq.multiplyColor};
+    Flags f{restoreMode, !restoreMode && rq.useMultiplyColor, rq.modifyAlpha,
+            rq.modifyAlpha && !rq.drawOnEmpty, rq.multiplyColor};
     // With a finite multiply colour a transparent stamp pixel changes nothing, so the
     // transparent ends of each row can be skipped; inf or NaN would turn them into NaN.
-    const bool trim = cutOut || restoreMode || !f.useMultiply ||
-                      (std::isfinite(f.m.r) && std::isfinite(f.m.g) && std::isfinite(f.m.b) && std::isfinite(f.m.a));
+    const bool trim =
+        cutOut || restoreMode || !f.useMultiply ||
+        (std::isfinite(f.m.r) && std::isfinite(f.m.g) && std::isfinite(f.m.b) && std::isfinite(f.m.a));
     const size_t w = static_cast<size_t>(width);
     int cleared = 0;
     for (int row = rows.begin; row < rows.end; ++row) {
@@ -319,7 +364,8 @@ int StampBlit::Fast(RgbaView target, const Color* stamp, size_t stampCount, int 
         if (base + static_cast<size_t>(cols.end) > stampCount) {
             // The stamp ends inside this row: the plain loop knows the missing colours.
             const size_t have = stampCount > base ? stampCount - base : 0;
-            cleared += Reference(target, stamp + std::min(base, stampCount), have, texX, texY + row, width, 1, rq);
+            cleared +=
+                Reference(target, stamp + std::min(base, stampCount), have, texX, texY + row, width, 1, rq);
             continue;
         }
         int c0 = cols.begin, c1 = cols.end;
@@ -341,9 +387,10 @@ int StampBlit::Fast(RgbaView target, const Color* stamp, size_t stampCount, int 
             cleared += ScalarCutOutRow(dst, sp, c1 - c0, floorAlpha);
             continue;
         }
-        RowJob job{dst, sp,
-                   restoreMode ? rq.restore.data + PixelIndex(texX + c0, texY + row, rq.restore.width) : nullptr,
-                   c1 - c0};
+        RowJob job{
+            dst, sp,
+            restoreMode ? rq.restore.data + PixelIndex(texX + c0, texY + row, rq.restore.width) : nullptr,
+            c1 - c0};
 #if STAMPBLIT_X86
         if (vector) {
             VectorRow(job, f);
@@ -355,8 +402,8 @@ int StampBlit::Fast(RgbaView target, const Color* stamp, size_t stampCount, int 
     return cleared;
 }
 
-void StampBlit::Image(RgbaView target, const Color32* pixels, size_t pixelCount, int texX, int texY, int width,
-                      int height, const ImageRequest& rq) {
+void StampBlit::Image(RgbaView target, const Color32* pixels, size_t pixelCount, int texX, int texY,
+                      int width, int height, const ImageRequest& rq) {
     if (!target.data || !pixels)
         return;
     const Span rows = Clip(texY, height, target.height);

@@ -46,15 +46,15 @@ struct ImageRequest {
 
 class StampBlit {
 public:
-    // Blits the width x height stamp (colours, bottom row first; colours past
-    // stampCount count as transparent black) with its bottom-left pixel at (texX, texY),
-    // clipped to the target. Returns the pixels the cut-out mode cleared.
+    // Blits the width x height stamp (colours 0..1, as made from bytes, bottom row first;
+    // colours past stampCount count as transparent black) with its bottom-left pixel at
+    // (texX, texY), clipped to the target. Returns the pixels the cut-out mode cleared.
     static int Reference(RgbaView target, const engine::Color* stamp, size_t stampCount, int texX, int texY,
                          int width, int height, const StampRequest& request);
     // The same result, faster: per-stamp products hoisted, transparent row margins
     // skipped, and a vector kernel where the processor has one.
-    static int Fast(RgbaView target, const engine::Color* stamp, size_t stampCount, int texX, int texY, int width,
-                    int height, const StampRequest& request);
+    static int Fast(RgbaView target, const engine::Color* stamp, size_t stampCount, int texX, int texY,
+                    int width, int height, const StampRequest& request);
     // Whether Fast runs its vector kernel on this processor.
     static bool FastUsesVectorKernel();
     // Tests switch the vector kernel off to check the scalar one too.

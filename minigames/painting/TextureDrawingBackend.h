@@ -27,7 +27,8 @@ public:
                           bool modifyAlpha, const engine::Color& a, const engine::Color& b,
                           bool useMultiplyColor) = 0;
     virtual void drawRestoreLine(int startX, int startY, int endX, int endY, int amount) = 0;
-    virtual int drawCutOutLine(int startX, int startY, int endX, int endY, int amount, int cutoutTreshold) = 0;
+    virtual int drawCutOutLine(int startX, int startY, int endX, int endY, int amount,
+                               int cutoutTreshold) = 0;
     virtual void drawImage(const std::vector<engine::Color32>& pixels, int x, int y, int width, int height,
                            bool replace, bool drawOnEmpty, bool modifyAlpha, bool doApply,
                            const engine::Color& multiplyColor, bool useMultiplyColor, bool cutout) = 0;

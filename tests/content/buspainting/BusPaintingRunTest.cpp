@@ -43,14 +43,16 @@ public:
             const auto poster = content::BusPaintingScene::MakePoster()->GetPixels32();
             const auto painted = worn->GetPixels32();
             int changed = 0;
-            for (size_t i = 0; i < painted.size() && i < poster.size(); ++i) changed += !(painted[i] == poster[i]);
+            for (size_t i = 0; i < painted.size() && i < poster.size(); ++i)
+                changed += !(painted[i] == poster[i]);
             if (changed < 1000) {
-                engine::Debug::LogError("PaintedBusProbe: only " + std::to_string(changed) + " texels painted");
+                engine::Debug::LogError("PaintedBusProbe: only " + std::to_string(changed) +
+                                        " texels painted");
                 return;
             }
-            engine::Debug::Log("PaintedBusProbe: the bus wears the painted texture " + std::to_string(worn->width()) +
-                               "x" + std::to_string(worn->height()) + ", " + std::to_string(changed) +
-                               " texels painted");
+            engine::Debug::Log("PaintedBusProbe: the bus wears the painted texture " +
+                               std::to_string(worn->width()) + "x" + std::to_string(worn->height()) + ", " +
+                               std::to_string(changed) + " texels painted");
             return;
         }
         engine::Debug::LogError("PaintedBusProbe: no bus body in the driving scene");

@@ -48,7 +48,9 @@ protected:
         auto* col = c->GetComponent<engine::Collider>();
         return col && col->enabled();
     }
-    Vector2 Screen(const Vector3& world) const { return Vector2(engine::Camera::main()->WorldToScreenPoint(world)); }
+    Vector2 Screen(const Vector3& world) const {
+        return Vector2(engine::Camera::main()->WorldToScreenPoint(world));
+    }
     Vector2 OnPoster(float u, float v) const {
         // (u, v) across the poster, 0..1 from its bottom-left corner.
         engine::Transform* t = main->poster->transform();
@@ -175,9 +177,11 @@ TEST_F(BusPaintingSceneTest, TearingThePosterOffResetsTheCanvas) {
     EXPECT_FALSE(handler->teared);
     EXPECT_FALSE(canvas->isEdited);
     Step(60);  // its 1 s move, then one frame to show the copy
-    EXPECT_NEAR(glm::length(main->poster->transform()->position() - main->canvasInitialPosition), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(main->poster->transform()->position() - main->canvasInitialPosition), 0.0f,
+                1e-3f);
     EXPECT_TRUE(ColliderOn(button)) << "tappable again without painting";
-    EXPECT_EQ(Target()->GetPixels32(), canvas->origTexture->GetPixels32()) << "painting starts from the clean poster";
+    EXPECT_EQ(Target()->GetPixels32(), canvas->origTexture->GetPixels32())
+        << "painting starts from the clean poster";
 }
 
 TEST_F(BusPaintingSceneTest, TheEndButtonPutsThePictureOnTheBusAndStoresIt) {

@@ -259,6 +259,13 @@ std::vector<std::uint8_t> DropLastByte(std::vector<std::uint8_t> b) {
     b.pop_back();
     return b;
 }
+// Cut short, but closed with an end-of-image marker as a whole file would be.
+std::vector<std::uint8_t> NinetyPercentWithEndMarker(std::vector<std::uint8_t> b) {
+    b.resize(b.size() * 9 / 10);
+    b.push_back(0xFF);
+    b.push_back(0xD9);
+    return b;
+}
 std::vector<std::uint8_t> HeaderOnly(std::vector<std::uint8_t> b) {
     b.resize(std::min<size_t>(b.size(), 40));
     return b;
@@ -298,6 +305,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ImageDecodeCorruptTest,
                                            CorruptCase{"PngScrambled", Format::Png, &ScrambleBody},
                                            CorruptCase{"PngTooWide", Format::Png, &HugeDimensions},
                                            CorruptCase{"JpegTruncatedHalf", Format::Jpeg, &KeepHalf},
+                                           CorruptCase{"JpegNinetyPercentWithEndMarker", Format::Jpeg, &NinetyPercentWithEndMarker},
                                            CorruptCase{"JpegHeaderOnly", Format::Jpeg, &HeaderOnly},
                                            CorruptCase{"JpegSignatureOnly", Format::Jpeg, &SignatureOnly},
                                            CorruptCase{"JpegTooWide", Format::Jpeg, &HugeDimensions}),

@@ -55,8 +55,8 @@ public:
         cutOutAnswers.erase(cutOutAnswers.begin());
         return v;
     }
-    void drawImage(const std::vector<engine::Color32>& px, int x, int y, int w, int h, bool replace, bool, bool,
-                   bool doApply, const Color&, bool useMultiplyColor, bool cutout) override {
+    void drawImage(const std::vector<engine::Color32>& px, int x, int y, int w, int h, bool replace, bool,
+                   bool, bool doApply, const Color&, bool useMultiplyColor, bool cutout) override {
         Add("image " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
             std::to_string(h) + " " + std::to_string(px.size()) + (replace ? " replace" : "") +
             (cutout ? " cutout" : "") + (useMultiplyColor ? " colour" : "") + (doApply ? " apply" : ""));
@@ -66,7 +66,8 @@ public:
     void rebindToTexture(const engine::Texture2DPtr&) override { Add("rebind"); }
 
     static std::string Coords(int a, int b, int c, int d) {
-        return std::to_string(a) + "," + std::to_string(b) + "-" + std::to_string(c) + "," + std::to_string(d);
+        return std::to_string(a) + "," + std::to_string(b) + "-" + std::to_string(c) + "," +
+               std::to_string(d);
     }
     void Add(const std::string& s) { calls.push_back(s); }
     std::vector<std::string> Take() {
@@ -96,7 +97,8 @@ protected:
     }
     void TearDown() override { engine::Application::SetPlatform(engine::Application::Platform::Desktop); }
 
-    NativeTextureDrawer* MakeDrawer(const std::string& name, const std::shared_ptr<RecordingBackend>& backend) {
+    NativeTextureDrawer* MakeDrawer(const std::string& name,
+                                    const std::shared_ptr<RecordingBackend>& backend) {
         auto* d = engine::GameObject::Create(name)->AddComponent<NativeTextureDrawer>();
         d->SetBackend(backend);
         return d;
@@ -136,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Defaults, StampCountTest,
 TEST_F(NativeTextureDrawerTest, LinesAreCentredOnTheStampAndCarryTheirFlags) {
     Step(1);  // Start: the 1 x 1 stamp
     drawer->SetStamp(Tex(16, 16));
-    drawer->DrawLine(Vector3(100, 100, 0), Vector3(107, 100, 0), false, true, true, Color::red(), Color::blue(), 9);
+    drawer->DrawLine(Vector3(100, 100, 0), Vector3(107, 100, 0), false, true, true, Color::red(),
+                     Color::blue(), 9);
     const auto& l = drawer->lineQueue.back();
     EXPECT_EQ(l.start, Vector3(92, 92, 0));
     EXPECT_EQ(l.end, Vector3(99, 92, 0));
@@ -263,8 +266,9 @@ TEST_F(NativeTextureDrawerTest, NativePathSendsEightBitColoursUploadsAndRebindsA
     auto native = std::make_shared<RecordingBackend>(true);
     drawer->SetBackend(native);
     int newTextures = 0;
-    drawer->OnNewTexture.Add(drawer, "count", std::function<void(NativeTextureDrawer*)>(
-                                                  [&](NativeTextureDrawer*) { ++newTextures; }));
+    drawer->OnNewTexture.Add(
+        drawer, "count",
+        std::function<void(NativeTextureDrawer*)>([&](NativeTextureDrawer*) { ++newTextures; }));
     drawer->SetTextureSize(4, 4, Color(1, 0.5f, 0, 1), true);
     Step(1);
     auto calls = native->Take();

@@ -93,14 +93,15 @@ TEST_P(LinePointsTest, PositionsTruncateTowardZeroAndSkipTheEnd) {
     EXPECT_EQ(PCTestTextureDrawing::GetLinePoints(c.sx, c.sy, c.ex, c.ey, c.amount), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LinePointsTest,
-                         ::testing::Values(LineCase{"One", 3, 4, 100, 100, 1, {{3, 4}}},
-                                           LineCase{"SamePointThrice", 5, 5, 5, 5, 3, {{5, 5}, {5, 5}, {5, 5}}},
-                                           LineCase{"TruncateTowardZero", -1, 0, 1, 0, 4, {{-1, 0}, {0, 0}, {0, 0}, {0, 0}}},
-                                           LineCase{"Diagonal", 0, 0, 10, 20, 2, {{0, 0}, {5, 10}}},
-                                           LineCase{"NoneForZero", 0, 0, 10, 10, 0, {}},
-                                           LineCase{"NoneForNegative", 0, 0, 10, 10, -4, {}}),
-                         [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, LinePointsTest,
+    ::testing::Values(LineCase{"One", 3, 4, 100, 100, 1, {{3, 4}}},
+                      LineCase{"SamePointThrice", 5, 5, 5, 5, 3, {{5, 5}, {5, 5}, {5, 5}}},
+                      LineCase{"TruncateTowardZero", -1, 0, 1, 0, 4, {{-1, 0}, {0, 0}, {0, 0}, {0, 0}}},
+                      LineCase{"Diagonal", 0, 0, 10, 20, 2, {{0, 0}, {5, 10}}},
+                      LineCase{"NoneForZero", 0, 0, 10, 10, 0, {}},
+                      LineCase{"NoneForNegative", 0, 0, 10, 10, -4, {}}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
 TEST_F(PCTestTextureDrawingTest, LineColoursRunFromAToward) {
     PCTestTextureDrawing::enableTextureDrawing(target, 4, 1, 0, 0, 0, 255);
@@ -151,12 +152,14 @@ TEST_F(PCTestTextureDrawingTest, ImagesKeepToTheBoundsStampsDoNot) {
     PCTestTextureDrawing::setDrawingBounds(1, 1, 2, 2);
     std::vector<Color32> image(16, Color32{255, 255, 255, 255});
     const uint64_t uploads = target->uploadCount();
-    PCTestTextureDrawing::drawImage(image, 0, 0, 4, 4, true, false, false, false, Color::white(), false, false);
+    PCTestTextureDrawing::drawImage(image, 0, 0, 4, 4, true, false, false, false, Color::white(), false,
+                                    false);
     EXPECT_EQ(target->uploadCount(), uploads) << "no upload unless asked";
     EXPECT_EQ(At(0, 0).r, 0);
     EXPECT_EQ(At(1, 1).r, 255);
     EXPECT_EQ(At(3, 3).r, 0);
-    PCTestTextureDrawing::drawImage(image, 0, 0, 4, 4, true, false, false, true, Color::white(), false, false);
+    PCTestTextureDrawing::drawImage(image, 0, 0, 4, 4, true, false, false, true, Color::white(), false,
+                                    false);
     EXPECT_GT(target->uploadCount(), uploads);
 
     Stamp(4, 4, {0, 255, 0, 255});
@@ -168,8 +171,8 @@ TEST_F(PCTestTextureDrawingTest, ImagesKeepToTheBoundsStampsDoNot) {
 TEST_F(PCTestTextureDrawingTest, ShortImageArrayLogsAndDrawsWhatItHas) {
     PCTestTextureDrawing::enableTextureDrawing(target, 2, 2, 0, 0, 0, 255);
     engine::Debug::ClearCapture();
-    PCTestTextureDrawing::drawImage({Color32{255, 0, 0, 255}}, 0, 0, 2, 2, true, false, false, true, Color::white(),
-                                    false, false);
+    PCTestTextureDrawing::drawImage({Color32{255, 0, 0, 255}}, 0, 0, 2, 2, true, false, false, true,
+                                    Color::white(), false, false);
     EXPECT_EQ(engine::Debug::Count(engine::LogType::Error), 1);
     EXPECT_EQ(At(0, 0).r, 255);
     EXPECT_EQ(At(1, 0).r, 0);
@@ -200,8 +203,8 @@ TEST_F(PCTestTextureDrawingTest, ReferenceAndFastKernelsDrawTheSameLines) {
                                        static_cast<uint8_t>((x < 4 || x > 12) ? 0 : x * y)});
         }
         PCTestTextureDrawing::setStamp(bytes, 16, 16);
-        PCTestTextureDrawing::drawLine(-8, -8, 60, 70, 20, false, true, Color(1, 0.2f, 3, 1), Color(-1, 1, 1, 0.5f),
-                                       true);
+        PCTestTextureDrawing::drawLine(-8, -8, 60, 70, 20, false, true, Color(1, 0.2f, 3, 1),
+                                       Color(-1, 1, 1, 0.5f), true);
         PCTestTextureDrawing::drawLine(0, 30, 60, 30, 9, true, true, Color::white(), Color::white(), false);
         PCTestTextureDrawing::drawCutOutLine(10, 0, 10, 60, 7, 30);
         results.push_back(t->pixelData());

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputInjector.h"
@@ -168,5 +171,69 @@ TEST_F(Painting3DTest, RainbowColoursTurnOnceASecond) {
     EXPECT_NEAR(b.r, 1.0f, 1e-4f);
     EXPECT_NEAR(b.g, 0.18f, 1.0f / 255);
 }
+
+}  // namespace
+
+namespace {
+
+struct ModeCase {
+    const char* name;
+    LineDrawing::InputMode input;
+    LineDrawing::LineDrawMode draw;
+    bool image, cutout, restore, colours;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LineDrawingModeTest : public Painting3DTest, public ::testing::WithParamInterface<ModeCase> {};
+
+// While the finger is down each frame queues what the mode draws under it.
+TEST_P(LineDrawingModeTest, EachFrameQueuesTheModesRequest) {
+    const ModeCase& c = GetParam();
+    auto* lines = canvas->AddComponent<LineDrawing>();
+    lines->texture = picture;
+    lines->inputMode = c.input;
+    lines->drawMode = c.draw;
+    lines->drawingImage = engine::Texture2D::Create(8, 4);
+    Step(2);
+    drawer->SetEnabled(false);  // the queues keep what the frame asked for
+    drawer->lineQueue.clear();
+    drawer->imageQueue.clear();
+    engine::InputInjector::MouseMove(Vector2(camera->WorldToScreenPoint(Vector3(0, 0, 0))));
+    lines->OnTouch(engine::Value());
+    Step(1);
+    if (c.image) {
+        ASSERT_EQ(drawer->imageQueue.size(), 1u);
+        EXPECT_EQ(drawer->imageQueue.back().position, Vector2(28, 14)) << "centred on texel (32, 16)";
+        EXPECT_EQ(drawer->imageQueue.back().cutout, c.cutout);
+        EXPECT_TRUE(drawer->lineQueue.empty());
+    } else {
+        ASSERT_EQ(drawer->lineQueue.size(), 1u);
+        EXPECT_EQ(drawer->lineQueue.back().restore, c.restore);
+        EXPECT_EQ(drawer->lineQueue.back().useMultiplyColor, c.colours);
+        EXPECT_TRUE(drawer->imageQueue.empty());
+    }
+    lines->OnTouchReleaseAnywhere(engine::Value());
+    drawer->lineQueue.clear();
+    drawer->imageQueue.clear();
+    Step(1);
+    EXPECT_TRUE(drawer->lineQueue.empty() && drawer->imageQueue.empty()) << "nothing once the finger is up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, LineDrawingModeTest,
+    ::testing::Values(ModeCase{"Image", LineDrawing::InputMode::DrawImage, LineDrawing::LineDrawMode::Normal,
+                               true, false, false, false},
+                      ModeCase{"ImageAlpha", LineDrawing::InputMode::DrawImageAlpha,
+                               LineDrawing::LineDrawMode::Normal, true, true, false, false},
+                      ModeCase{"Restore", LineDrawing::InputMode::DrawLine,
+                               LineDrawing::LineDrawMode::Restore, false, false, true, false},
+                      ModeCase{"Rainbow", LineDrawing::InputMode::DrawLine,
+                               LineDrawing::LineDrawMode::Rainbow, false, false, false, true},
+                      ModeCase{"Normal", LineDrawing::InputMode::DrawLine, LineDrawing::LineDrawMode::Normal,
+                               false, false, false, false}),
+    [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -68,53 +68,136 @@ TEST_P(NormalModeTest, OnePixelGivesTheFormulasBytes) {
         else
             StampBlit::Reference(view, &stamp, 1, 0, 0, 1, 1, rq);
         const Color32 got{px[0], px[1], px[2], px[3]};
-        EXPECT_EQ(got, c.expected) << (fast ? "fast" : "reference") << " got " << int(got.r) << "," << int(got.g)
-                                   << "," << int(got.b) << "," << int(got.a);
+        EXPECT_EQ(got, c.expected) << (fast ? "fast" : "reference") << " got " << int(got.r) << ","
+                                   << int(got.g) << "," << int(got.b) << "," << int(got.a);
         EXPECT_EQ(got, NormalPixel(c.target, stamp, c.multiply, c.useMultiply, c.drawOnEmpty, c.modifyAlpha));
     }
 }
 
 // Expected bytes worked out by hand from the formula.
-INSTANTIATE_TEST_SUITE_P(
-    Table, NormalModeTest,
-    ::testing::Values(
-        // 1 * 1 + 0 * t = 1 -> 255; alpha 1 + 1 stored as 255.
-        NormalCase{"OpaqueWhiteOverBlack", {0, 0, 0, 255}, {255, 255, 255, 255}, Color::white(), false, true,
-                   true, {255, 255, 255, 255}},
-        // Half-alpha red (128/255) over opaque blue: r = 1 * a, b = (1 - a) * 1.
-        NormalCase{"HalfRedOverBlue", {0, 0, 255, 255}, {255, 0, 0, 128}, Color::white(), false, false, true,
-                   {128, 0, 126, 255}},
-        // Without drawOnEmpty a transparent pixel changes colour but stays invisible.
-        NormalCase{"NoDrawOnEmptyKeepsAlphaZero", {10, 20, 30, 0}, {255, 255, 255, 255}, Color::white(), false,
-                   false, true, {255, 255, 255, 0}},
-        NormalCase{"DrawOnEmptyRaisesAlpha", {10, 20, 30, 0}, {255, 255, 255, 102}, Color::white(), false, true,
-                   true, {108, 114, 120, 102}},
-        NormalCase{"ModifyAlphaOffKeepsAlpha", {0, 0, 0, 77}, {255, 255, 255, 255}, Color::white(), false, true,
-                   false, {255, 255, 255, 77}},
-        // Multiply colour halves the stamp's red and alpha.
-        NormalCase{"MultiplyColour", {0, 0, 0, 255}, {255, 255, 255, 255}, Color(0.5f, 1, 0, 0.5f), true, false,
-                   true, {63, 127, 0, 255}},
-        // The multiply colour is ignored when it is not to be used.
-        NormalCase{"MultiplyColourUnused", {0, 0, 0, 255}, {255, 255, 255, 255}, Color(0.5f, 1, 0, 0.5f), false,
-                   false, true, {255, 255, 255, 255}},
-        // Huge colours saturate; negative ones floor at 0.
-        NormalCase{"HugeMultiplyColour", {100, 100, 100, 100}, {128, 128, 128, 128}, Color(1e30f, 1e30f, 1, 1),
-                   true, false, true, {255, 255, 114, 228}},
-        NormalCase{"NegativeMultiplyColour", {100, 100, 100, 100}, {128, 128, 128, 128}, Color(-5, 1, 1, 1), true,
-                   false, true, {0, 114, 114, 228}},
-        NormalCase{"NegativeAlphaMultiply", {100, 100, 100, 100}, {128, 128, 128, 128}, Color(1, 1, 1, -1), true,
-                   true, true, {85, 85, 85, 0}},
-        // inf * 0 and inf - inf are NaN, which is stored as 0.
-        NormalCase{"InfiniteMultiplyColour", {100, 100, 100, 100}, {128, 0, 128, 128}, Color(kInf, kInf, 1, 1),
-                   true, false, true, {255, 0, 114, 228}},
-        NormalCase{"InfiniteAlphaMultiply", {100, 0, 100, 100}, {128, 128, 128, 128}, Color(1, 1, 1, kInf), true,
-                   false, true, {0, 0, 0, 255}},
-        NormalCase{"NaNMultiplyColour", {100, 100, 100, 100}, {128, 128, 128, 128}, Color(NAN, 1, 1, 1), true,
-                   false, true, {0, 114, 114, 228}},
-        // A fully transparent stamp pixel leaves every byte alone.
-        NormalCase{"TransparentStampPixel", {1, 2, 3, 4}, {255, 0, 255, 0}, Color::white(), false, true, true,
-                   {1, 2, 3, 4}}),
-    [](const ::testing::TestParamInfo<NormalCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, NormalModeTest,
+                         ::testing::Values(
+                             // 1 * 1 + 0 * t = 1 -> 255; alpha 1 + 1 stored as 255.
+                             NormalCase{"OpaqueWhiteOverBlack",
+                                        {0, 0, 0, 255},
+                                        {255, 255, 255, 255},
+                                        Color::white(),
+                                        false,
+                                        true,
+                                        true,
+                                        {255, 255, 255, 255}},
+                             // Half-alpha red (128/255) over opaque blue: r = 1 * a, b = (1 - a) * 1.
+                             NormalCase{"HalfRedOverBlue",
+                                        {0, 0, 255, 255},
+                                        {255, 0, 0, 128},
+                                        Color::white(),
+                                        false,
+                                        false,
+                                        true,
+                                        {128, 0, 126, 255}},
+                             // Without drawOnEmpty a transparent pixel changes colour but stays invisible.
+                             NormalCase{"NoDrawOnEmptyKeepsAlphaZero",
+                                        {10, 20, 30, 0},
+                                        {255, 255, 255, 255},
+                                        Color::white(),
+                                        false,
+                                        false,
+                                        true,
+                                        {255, 255, 255, 0}},
+                             NormalCase{"DrawOnEmptyRaisesAlpha",
+                                        {10, 20, 30, 0},
+                                        {255, 255, 255, 102},
+                                        Color::white(),
+                                        false,
+                                        true,
+                                        true,
+                                        {108, 114, 120, 102}},
+                             NormalCase{"ModifyAlphaOffKeepsAlpha",
+                                        {0, 0, 0, 77},
+                                        {255, 255, 255, 255},
+                                        Color::white(),
+                                        false,
+                                        true,
+                                        false,
+                                        {255, 255, 255, 77}},
+                             // Multiply colour halves the stamp's red and alpha.
+                             NormalCase{"MultiplyColour",
+                                        {0, 0, 0, 255},
+                                        {255, 255, 255, 255},
+                                        Color(0.5f, 1, 0, 0.5f),
+                                        true,
+                                        false,
+                                        true,
+                                        {63, 127, 0, 255}},
+                             // The multiply colour is ignored when it is not to be used.
+                             NormalCase{"MultiplyColourUnused",
+                                        {0, 0, 0, 255},
+                                        {255, 255, 255, 255},
+                                        Color(0.5f, 1, 0, 0.5f),
+                                        false,
+                                        false,
+                                        true,
+                                        {255, 255, 255, 255}},
+                             // Huge colours saturate; negative ones floor at 0.
+                             NormalCase{"HugeMultiplyColour",
+                                        {100, 100, 100, 100},
+                                        {128, 128, 128, 128},
+                                        Color(1e30f, 1e30f, 1, 1),
+                                        true,
+                                        false,
+                                        true,
+                                        {255, 255, 114, 228}},
+                             NormalCase{"NegativeMultiplyColour",
+                                        {100, 100, 100, 100},
+                                        {128, 128, 128, 128},
+                                        Color(-5, 1, 1, 1),
+                                        true,
+                                        false,
+                                        true,
+                                        {0, 114, 114, 228}},
+                             NormalCase{"NegativeAlphaMultiply",
+                                        {100, 100, 100, 100},
+                                        {128, 128, 128, 128},
+                                        Color(1, 1, 1, -1),
+                                        true,
+                                        true,
+                                        true,
+                                        {85, 85, 85, 0}},
+                             // inf * 0 and inf - inf are NaN, which is stored as 0.
+                             NormalCase{"InfiniteMultiplyColour",
+                                        {100, 100, 100, 100},
+                                        {128, 0, 128, 128},
+                                        Color(kInf, kInf, 1, 1),
+                                        true,
+                                        false,
+                                        true,
+                                        {255, 0, 114, 228}},
+                             NormalCase{"InfiniteAlphaMultiply",
+                                        {100, 0, 100, 100},
+                                        {128, 128, 128, 128},
+                                        Color(1, 1, 1, kInf),
+                                        true,
+                                        false,
+                                        true,
+                                        {0, 0, 0, 255}},
+                             NormalCase{"NaNMultiplyColour",
+                                        {100, 100, 100, 100},
+                                        {128, 128, 128, 128},
+                                        Color(NAN, 1, 1, 1),
+                                        true,
+                                        false,
+                                        true,
+                                        {0, 114, 114, 228}},
+                             // A fully transparent stamp pixel leaves every byte alone.
+                             NormalCase{"TransparentStampPixel",
+                                        {1, 2, 3, 4},
+                                        {255, 0, 255, 0},
+                                        Color::white(),
+                                        false,
+                                        true,
+                                        true,
+                                        {1, 2, 3, 4}}),
+                         [](const ::testing::TestParamInfo<NormalCase>& info) { return info.param.name; });
 
 std::vector<uint8_t> Fill(int w, int h, Color32 c) {
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
@@ -153,8 +236,9 @@ TEST_P(ClippingTest, OnlyTheCoveredTexelsChange) {
             StampBlit::Reference(view, stamp.data(), stamp.size(), c.texX, c.texY, 3, 3, rq);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x) {
-                const bool covered = static_cast<int64_t>(x) >= c.texX && static_cast<int64_t>(x) < c.texX + 3LL &&
-                                     static_cast<int64_t>(y) >= c.texY && static_cast<int64_t>(y) < c.texY + 3LL;
+                const bool covered =
+                    static_cast<int64_t>(x) >= c.texX && static_cast<int64_t>(x) < c.texX + 3LL &&
+                    static_cast<int64_t>(y) >= c.texY && static_cast<int64_t>(y) < c.texY + 3LL;
                 EXPECT_EQ(At(px, 4, x, y).r, covered ? 255 : 0) << x << "," << y << (fast ? " fast" : " ref");
             }
     }
@@ -165,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, ClippingTest,
                                            ClipCase{"Bottom", 0, -2}, ClipCase{"Top", 1, 2},
                                            ClipCase{"BottomLeft", -1, -1}, ClipCase{"TopRight", 2, 2},
                                            ClipCase{"FarOutside", 100, 100}, ClipCase{"IntMin", INT32_MIN, 0},
-                                           ClipCase{"IntMax", INT32_MAX, INT32_MAX}, ClipCase{"Inside", 0, 0}),
+                                           ClipCase{"IntMax", INT32_MAX, INT32_MAX},
+                                           ClipCase{"Inside", 0, 0}),
                          [](const ::testing::TestParamInfo<ClipCase>& info) { return info.param.name; });
 
 TEST(StampBlitTest, CutOutCountsAPixelOnceWhenItReachesTheFloor) {
@@ -242,14 +327,16 @@ TEST(StampBlitTest, MissingStampColoursAreTransparent) {
         const Color stamp = Color::white();
         StampRequest rq;
         RgbaView view{px.data(), 2, 1};
-        fast ? StampBlit::Fast(view, &stamp, 1, 0, 0, 2, 1, rq) : StampBlit::Reference(view, &stamp, 1, 0, 0, 2, 1, rq);
+        fast ? StampBlit::Fast(view, &stamp, 1, 0, 0, 2, 1, rq)
+             : StampBlit::Reference(view, &stamp, 1, 0, 0, 2, 1, rq);
         EXPECT_EQ(At(px, 2, 0, 0), (Color32{255, 255, 255, 255}));
         EXPECT_EQ(At(px, 2, 1, 0), (Color32{40, 40, 40, 255}));
     }
 }
 
 TEST(StampBlitTest, ByteConversionTruncatesAndRoundTrips) {
-    for (int b = 0; b < 256; ++b) EXPECT_EQ(StampBlit::ToByte(StampBlit::ToFloat(static_cast<uint8_t>(b))), b);
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(StampBlit::ToByte(StampBlit::ToFloat(static_cast<uint8_t>(b))), b);
     EXPECT_EQ(StampBlit::ToByte(0.999f), 254);
     EXPECT_EQ(StampBlit::ToByte(2.0f), 255);
     EXPECT_EQ(StampBlit::ToByte(-1.0f), 0);
@@ -383,24 +470,78 @@ TEST_P(ImageBlitTest, OnePixel) {
     EXPECT_EQ((Color32{px[0], px[1], px[2], px[3]}), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ImageBlitTest,
-    ::testing::Values(
-        ImageCase{"ReplaceOverTransparent", {0, 0, 0, 0}, {10, 20, 30, 40}, true, false, false, false, false,
-                  Color::white(), {10, 20, 30, 40}},
-        ImageCase{"ReplaceWithMultiply", {0, 0, 0, 0}, {255, 255, 255, 255}, true, false, false, false, true,
-                  Color(0.5f, 2, 0, 1), {127, 255, 0, 255}},
-        ImageCase{"CutOutTakesTheSmallerAlpha", {10, 20, 30, 200}, {255, 255, 255, 60}, false, true, false, false,
-                  false, Color::white(), {10, 20, 30, 60}},
-        ImageCase{"CutOutNeverRaises", {10, 20, 30, 20}, {255, 255, 255, 60}, false, true, false, false, false,
-                  Color::white(), {10, 20, 30, 20}},
-        ImageCase{"NormalHalf", {0, 0, 255, 255}, {255, 0, 0, 128}, false, false, false, true, false,
-                  Color::white(), {128, 0, 126, 255}},
-        ImageCase{"NormalOverEmptyWithoutDrawOnEmpty", {0, 0, 0, 0}, {255, 0, 0, 255}, false, false, false, true,
-                  false, Color::white(), {255, 0, 0, 0}},
-        ImageCase{"NormalOverEmptyWithDrawOnEmpty", {0, 0, 0, 0}, {255, 0, 0, 255}, false, false, true, true,
-                  false, Color::white(), {255, 0, 0, 255}}),
-    [](const ::testing::TestParamInfo<ImageCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, ImageBlitTest,
+                         ::testing::Values(ImageCase{"ReplaceOverTransparent",
+                                                     {0, 0, 0, 0},
+                                                     {10, 20, 30, 40},
+                                                     true,
+                                                     false,
+                                                     false,
+                                                     false,
+                                                     false,
+                                                     Color::white(),
+                                                     {10, 20, 30, 40}},
+                                           ImageCase{"ReplaceWithMultiply",
+                                                     {0, 0, 0, 0},
+                                                     {255, 255, 255, 255},
+                                                     true,
+                                                     false,
+                                                     false,
+                                                     false,
+                                                     true,
+                                                     Color(0.5f, 2, 0, 1),
+                                                     {127, 255, 0, 255}},
+                                           ImageCase{"CutOutTakesTheSmallerAlpha",
+                                                     {10, 20, 30, 200},
+                                                     {255, 255, 255, 60},
+                                                     false,
+                                                     true,
+                                                     false,
+                                                     false,
+                                                     false,
+                                                     Color::white(),
+                                                     {10, 20, 30, 60}},
+                                           ImageCase{"CutOutNeverRaises",
+                                                     {10, 20, 30, 20},
+                                                     {255, 255, 255, 60},
+                                                     false,
+                                                     true,
+                                                     false,
+                                                     false,
+                                                     false,
+                                                     Color::white(),
+                                                     {10, 20, 30, 20}},
+                                           ImageCase{"NormalHalf",
+                                                     {0, 0, 255, 255},
+                                                     {255, 0, 0, 128},
+                                                     false,
+                                                     false,
+                                                     false,
+                                                     true,
+                                                     false,
+                                                     Color::white(),
+                                                     {128, 0, 126, 255}},
+                                           ImageCase{"NormalOverEmptyWithoutDrawOnEmpty",
+                                                     {0, 0, 0, 0},
+                                                     {255, 0, 0, 255},
+                                                     false,
+                                                     false,
+                                                     false,
+                                                     true,
+                                                     false,
+                                                     Color::white(),
+                                                     {255, 0, 0, 0}},
+                                           ImageCase{"NormalOverEmptyWithDrawOnEmpty",
+                                                     {0, 0, 0, 0},
+                                                     {255, 0, 0, 255},
+                                                     false,
+                                                     false,
+                                                     true,
+                                                     true,
+                                                     false,
+                                                     Color::white(),
+                                                     {255, 0, 0, 255}}),
+                         [](const ::testing::TestParamInfo<ImageCase>& info) { return info.param.name; });
 
 TEST(StampBlitTest, ImagesAreCutAtTheBoundsAndShortArraysSkipTheirMissingPixels) {
     auto px = Fill(4, 4, {0, 0, 0, 255});
