@@ -8,6 +8,7 @@
 #include "game/situations/BusStopCamera.h"
 #include "game/situations/CarCrossing.h"
 #include "game/situations/BusStopSign.h"
+#include "game/situations/Depot.h"
 #include "game/situations/DepotAnimal.h"
 #include "game/situations/NewBusStopSign.h"
 #include "game/situations/NormalStopSign.h"
@@ -30,6 +31,7 @@ void RegisterSituationClasses() {
     engine::ClassRegistry::Register<BusStop, engine::Behaviour>("BusStop");
     engine::ClassRegistry::Register<BusStopAnimalSpot, engine::Behaviour>("BusStopAnimalSpot");
     engine::ClassRegistry::Register<ServiceBuilding, engine::Behaviour>("ServiceBuilding");
+    engine::ClassRegistry::Register<Depot, engine::Behaviour>("Depot");
     engine::ClassRegistry::Register<ServiceBuildingSign, engine::Behaviour>("ServiceBuildingSign");
     engine::ClassRegistry::Register<DepotAnimal, engine::Behaviour>("DepotAnimal");
     engine::ClassRegistry::Register<BusStopSign, engine::Behaviour>("BusStopSign");
@@ -42,6 +44,7 @@ void RegisterSituationClasses() {
             StopSituation::ResetClassState();
             BusStop::ResetClassState();
             ServiceBuilding::ResetClassState();
+            Depot::ResetClassState();
         });
     }
 }

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 struct MinigameRun {
     std::string name;    // test name
-    std::string scene;   // the scene the run starts in
+    std::string scene;   // the scene the run starts in; empty: the game's own start
     std::string script;  // in tests/content/scripts
     std::vector<std::string> milestones;  // log lines the run must show, in this order
 };
@@ -38,8 +38,8 @@ protected:
 
     int Run(const MinigameRun& r) {
         const std::string script = std::string(BUSGAME_SOURCE_DIR) + "/tests/content/scripts/" + r.script;
-        const std::string cmd = std::string(BUSGAME_BINARY) + " --headless --seed 5 --scene '" + r.scene +
-                                "' --script " + script + " --log " + Path("log.txt") + " --report " +
+        const std::string scene = r.scene.empty() ? std::string() : " --scene '" + r.scene + "'";
+        const std::string cmd = std::string(BUSGAME_BINARY) + " --headless --seed 5" + scene + " --script " + script + " --log " + Path("log.txt") + " --report " +
                                 Path("report.json") + " > " + Path("out.txt") + " 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -82,10 +82,21 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Washing step 1 starts: FoamStep", "Foam complete: 41 patches",
                                    "Washing step 2 starts: RinseStep", "Washing step 3 starts: BrushStep",
                                    "Brushing complete", "Washing complete", "Set currentPatch"}},
+                      MinigameRun{"WashingFromTheMenu",
+                                  "",
+                                  "menu_washing.txt",
+                                  {"SplashUI: play button shown", "Washing step 0 starts: JunkStep",
+                                   "Foam complete: 41 patches", "Brushing complete", "Washing complete",
+                                   "Set currentPatch"}},
                       MinigameRun{"Refuelling",
                                   "minigame5gas filling",
                                   "refuelling.txt",
                                   {"Hose plugged in", "Fuel chosen: red", "Tank full", "Set currentPatch"}},
+                      MinigameRun{"RefuellingFromTheMenu",
+                                  "",
+                                  "menu_refuelling.txt",
+                                  {"SplashUI: play button shown", "Hose plugged in", "Fuel chosen: red", "Tank full",
+                                   "Set currentPatch"}},
                       MinigameRun{"TyreRepair",
                                   "minigame2flattire",
                                   "tyre.txt",
