@@ -4,6 +4,7 @@
 
 #include "content/Build.h"
 #include "content/driving/DrivingScene.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -64,6 +65,12 @@ TEST_F(StopBayTest, TheBusPullsIntoTheBayAndIsReleasedWithTheRearCamera) {
                 boarding = d.Get();
     }
     ASSERT_NE(boarding, nullptr) << "no animal walked into the bus";
+    // The seating camera took over: one listener hears the game.
+    int listening = 0;
+    for (engine::AudioListener* l : engine::FindObjectsOfType<engine::AudioListener>())
+        if (l->isActiveAndEnabled())
+            ++listening;
+    EXPECT_EQ(listening, 1);
     Seat* seat = Seat::GetById(0);
     ASSERT_NE(seat, nullptr);
     Seat::onAnySeatClick.Raise(seat);
