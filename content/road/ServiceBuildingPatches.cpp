@@ -63,7 +63,9 @@ void Entry(Transform* root, const Vector3& at, float yaw) {
     auto* volume = t->gameObject()->AddComponent<engine::BoxCollider>();
     volume->SetIsTrigger(true);
     volume->SetCenter({0, 2.5f, 0});
-    volume->SetSize({kRoadWidth + 2.0f, 6.0f, 2.0f});
+    // Across the tile's whole edge but its corners, as on every patch: a bus beside the
+    // road's centre still crosses the seam.
+    volume->SetSize({2 * kHalfTile - 4.0f, 6.0f, 2.0f});
     t->gameObject()->AddComponent<EntryMarker>();
 }
 
