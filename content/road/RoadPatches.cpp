@@ -217,9 +217,9 @@ Patch* StopBay(const Materials& m) {
     situation->situationType = StopSituation::SituationType::BusStop;
     situation->driveInPoint = b.Node("DriveInPoint", {0.5f, 0, 1}, t);  // patch (2.5, 0, -6)
     situation->stopPoint = b.Node("StopPoint", {4.0f, 0, 11}, t);       // patch (6, 0, 4), in the bay
-    // The bus stands in the bay until the owner releases it: keep its view meanwhile.
-    situation->keepCameraOn = true;
-    AddBusStop(b.patch(), {situation}, {{kHalfRoad + 5.0f, 0, 1}, {kHalfRoad + 5.0f, 0, 3.5f}}, -90.0f);
+    // A bus coming from the north has its own approach to the bay.
+    StopSituation* south = AddBaySituation(b.root(), "StopSituationSouth", -1.0f, kHalfRoad + 2.0f);
+    AddBusStop(b.patch(), {situation, south}, {{kHalfRoad + 5.0f, 0, 1}, {kHalfRoad + 5.0f, 0, 3.5f}}, -90.0f);
 
     Transform* camNode = b.Node("StopCamera", {16, 6, 16});
     camNode->LookAt(Vector3(5, 1, -1));

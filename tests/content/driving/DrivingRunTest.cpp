@@ -103,6 +103,20 @@ TEST_F(DrivingRunTest, TheFirstBusStopsAnimalIsDraggedOntoASeatAndTheBusDrivesOn
     EXPECT_GT(r["seconds"].get<double>(), 10.0);
 }
 
+TEST_F(DrivingRunTest, TheStopSignPullsTheBusIntoTheNextStopWhereAnotherAnimalBoards) {
+    ASSERT_EQ(Run("--headless --scene newdriving3 --seed 5 --script " + Script("two_stops.txt")), 0)
+        << "see " << Path("out.txt");
+    const nlohmann::json r = Report();
+    ASSERT_FALSE(r.is_discarded());
+    ExpectCleanLog(r);
+    EXPECT_EQ(CountLogLines("Minigame1Seating.StartGame"), 2);
+    EXPECT_EQ(CountLogLines("touch animal"), 1);  // the second one is seated by a tap
+    EXPECT_EQ(CountLogLines("Minigame1Seating.End"), 2);
+    EXPECT_EQ(CountLogLines("StopSituation.Release"), 2);
+    // The first passenger was in the bus when the second game started.
+    EXPECT_EQ(CountLogLines("OnSeatingGameStarted False 1"), 1);
+}
+
 TEST_F(DrivingRunTest, WithoutASceneTheGameStartsWithTheIntroAddsTheMenuAndTheBridgeReleasesTheIntro) {
     ASSERT_EQ(Run("--headless --seconds 8 --track backbutton"), 0);
     const nlohmann::json r = Report();
