@@ -1,6 +1,8 @@
 #pragma once
 // Bird song: one of its sources at a time, at a random volume, with a random pause
 // after each song, for as long as its object lives.
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "engine/core/ClassRegistry.h"
@@ -28,4 +30,12 @@ public:
     void Awake() override;
 
     static void describe(engine::ClassBuilder<BirdsSound>& b);
+
+private:
+    // The song draws from a source of its own: ambient sound must not shift the seeded
+    // draws of the road and the passengers, which run in the same frames.
+    float Range(float min, float max);
+    int BetterRandomInt(int min, int max);
+    static inline uint32_t created_ = 0;
+    std::minstd_rand rng_;
 };

@@ -63,7 +63,7 @@ protected:
 
 TEST_F(DrivingRunTest, AMinuteAtFullThrottleWithSteeringCrossesFivePatchSeams) {
     ASSERT_EQ(
-        Run("--headless --scene newdriving3 --seed 56 --script " + Script("drive.txt") + " --track Bus"), 0)
+        Run("--headless --scene newdriving3 --seed 39 --script " + Script("drive.txt") + " --track Bus"), 0)
         << "see " << Path("out.txt");
     const nlohmann::json r = Report();
     ASSERT_FALSE(r.is_discarded());
@@ -104,7 +104,7 @@ TEST_F(DrivingRunTest, TheFirstBusStopsAnimalIsDraggedOntoASeatAndTheBusDrivesOn
 }
 
 TEST_F(DrivingRunTest, TheStopSignPullsTheBusIntoTheNextStopWhereAnotherAnimalBoards) {
-    ASSERT_EQ(Run("--headless --scene newdriving3 --seed 5 --script " + Script("two_stops.txt")), 0)
+    ASSERT_EQ(Run("--headless --scene newdriving3 --seed 23 --script " + Script("two_stops.txt")), 0)
         << "see " << Path("out.txt");
     const nlohmann::json r = Report();
     ASSERT_FALSE(r.is_discarded());

@@ -61,6 +61,18 @@ TEST_F(BirdsSoundTest, SingsOneSongAtATimeAtARandomVolumeWithPausesForItsWholeLi
     EXPECT_LE(songs, 15);
 }
 
+TEST_F(BirdsSoundTest, SingingLeavesTheEnginesSeededDrawsAlone) {
+    Random::InitState(3);
+    const float expected = Random::value();
+    Random::InitState(3);
+    GameObject* root = GameObject::Create("Birds");
+    Song("Song1", root->transform());
+    Song("Song2", root->transform());
+    root->AddComponent<BirdsSound>();
+    Step(400);  // several songs
+    EXPECT_EQ(Random::value(), expected);
+}
+
 TEST_F(BirdsSoundTest, WithoutSourcesItWarnsAndStaysSilent) {
     GameObject* root = GameObject::Create("Birds");
     auto* birds = root->AddComponent<BirdsSound>();
