@@ -34,9 +34,11 @@ protected:
         return std::string(BUSGAME_SOURCE_DIR) + "/tests/content/scripts/" + name;
     }
     // busgame with `args` (and environment settings `env`, "NAME=value ..."), a log and a
-    // report in the test's folder; the exit code.
+    // report in the test's folder, which is also its working folder (relative screenshots
+    // land there); the exit code.
     int Run(const std::string& args, const std::string& env = "") const {
-        const std::string cmd = env + " BUSGAME_DATA_HOME=" + Path("data") + " " + std::string(BUSGAME_BINARY) + " " + args +
+        const std::string cmd = "cd '" + dir_.string() + "' && " + env + " BUSGAME_DATA_HOME=" + Path("data") + " " +
+                                std::string(BUSGAME_BINARY) + " " + args +
                                 " --log " + Path("log.txt") + " --report " + Path("report.json") + " > " +
                                 Path("out.txt") + " 2>&1";
         const int status = std::system(cmd.c_str());
