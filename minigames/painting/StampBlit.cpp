@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -38,6 +39,13 @@ Color StampAt(const Color* stamp, size_t count, size_t k) {
 }
 
 bool gVectorAllowed = true;
+
+// v == 0 (either sign) on the bits: no unordered-compare branches in the trimming scans.
+inline bool IsZero(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (bits << 1) == 0;
+}
 
 }  // namespace
 
@@ -361,14 +369,17 @@ __attribute__((target("avx2,fma"))) int VectorCutOutRow(uint8_t* dst, const floa
     const __m256 k255 = _mm256_set1_ps(255.0f);
     const __m256 zero = _mm256_setzero_ps();
     const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256i alphaIdx = _mm256_setr_epi32(3, 7, 11, 15, 19, 23, 27, 31);
     const __m256i colourMask = _mm256_set1_epi32(0x00FFFFFF);
     int cleared = 0;
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4));
         const __m256 a = Divide255(_mm256_cvtepi32_ps(_mm256_srli_epi32(px, 24)));
-        const __m256 sa = _mm256_i32gather_ps(stamp + i * 4, alphaIdx, 4);
+        // The eight stamp alphas by shuffles: gathers are slow on some processors.
+        const float* sp = stamp + i * 4;
+        const __m256 t2 = _mm256_unpackhi_ps(LoadTwo(sp, sp + 16), LoadTwo(sp + 4, sp + 20));
+        const __m256 t3 = _mm256_unpackhi_ps(LoadTwo(sp + 8, sp + 24), LoadTwo(sp + 12, sp + 28));
+        const __m256 sa = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2));
         const __m256 above = _mm256_cmp_ps(a, floorV, _CMP_GT_OQ);
         const __m256 na = _mm256_max_ps(floorV, _mm256_sub_ps(a, sa));
         const __m256 reached = _mm256_and_ps(above, _mm256_cmp_ps(na, floorV, _CMP_LE_OQ));
@@ -464,8 +475,8 @@ int StampBlit::Fast(RgbaView target, const Color* stamp, size_t stampCount, int 
         }
         int c0 = cols.begin, c1 = cols.end;
         if (trim) {
-            while (c0 < c1 && stamp[base + c0].a == 0.0f) ++c0;
-            while (c1 > c0 && stamp[base + c1 - 1].a == 0.0f) --c1;
+            while (c0 < c1 && IsZero(stamp[base + c0].a)) ++c0;
+            while (c1 > c0 && IsZero(stamp[base + c1 - 1].a)) --c1;
             if (c0 >= c1)
                 continue;
         }
