@@ -479,6 +479,13 @@ int StampBlit::Fast(RgbaView target, const Color* stamp, size_t stampCount, int 
             while (c1 > c0 && IsZero(stamp[base + c1 - 1].a)) --c1;
             if (c0 >= c1)
                 continue;
+            if (vector) {
+                // Widen to whole steps of eight over the trimmed transparent pixels, which
+                // leave every byte as it is, so that no row ends in the slower tail loop.
+                const int steps = (c1 - c0 + 7) / 8 * 8;
+                c1 = std::min(cols.end, c0 + steps);
+                c0 = std::max(cols.begin, c1 - steps);
+            }
         }
         uint8_t* dst = target.data + PixelIndex(texX + c0, texY + row, target.width);
         const float* sp = &stamp[base + c0].r;
