@@ -50,15 +50,21 @@ void GameObject::SetActive(bool active) {
         return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     if (World::Impl* w = CurrentImplOrNull())
         w->HierarchyActivationChanged(this, was);
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_)
-            return false;
-    return true;
+    return activeInHierarchy_;
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    // Before any callback of the change runs, so every reader sees the new state.
+    const Transform* parent = transform_ ? transform_->parent() : nullptr;
+    activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+    if (transform_)
+        for (Transform* child : transform_->children()) child->gameObject()->RefreshActiveInHierarchy();
 }
 
 Scene GameObject::scene() const {
