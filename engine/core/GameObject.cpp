@@ -1,4 +1,5 @@
 #include "engine/core/GameObject.h"
+#include "engine/core/StateStamp.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Layers.h"
@@ -28,6 +29,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
 }
 
 void GameObject::SetLayer(int layer) {
+    detail::BumpStateStamp();
     if (layer < 0 || layer > 31) {
         Debug::LogError(
             "A game object can only be in one layer. The layer needs to be in the range [0...31]");
@@ -51,6 +53,7 @@ void GameObject::SetActive(bool active) {
     bool was = activeInHierarchy();
     activeSelf_ = active;
     RefreshActiveInHierarchy();
+    detail::BumpStateStamp();
     if (World::Impl* w = CurrentImplOrNull())
         w->HierarchyActivationChanged(this, was);
 }
