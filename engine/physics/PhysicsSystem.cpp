@@ -363,7 +363,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         rec.builtTrigger = c.isTrigger();
         rec.builtScale = c.transform()->lossyScale();
         rec.builtMesh = c.shape().mesh;
-        rec.stamp = c.transform()->changeStamp();
+        rec.stamp = c.transform()->worldVersion();
     }
 
     void TearDownStatic(ColliderRec& rec) {
@@ -525,7 +525,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             rb.sleepRequested_ = false;
         }
         for (ColliderRec* s : b.satellites) world.addCollisionObject(s->object.get());
-        b.stamp = bt.changeStamp();
+        b.stamp = bt.worldVersion();
         b.built = true;
     }
 
@@ -552,7 +552,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 c->RefreshShape();
             rec.present = rec.live && HasGeometry(c->shape());
             const Transform* t = c->transform();
-            const uint64_t stamp = t->changeStamp();
+            const uint64_t stamp = t->worldVersion();
             if (!rec.present)
                 rec.owner = nullptr;
             else if (resolveOwners || !rec.built || stamp != rec.stamp)
@@ -620,9 +620,13 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             if (queryStateStamp == detail::StateStamp())
                 return;
         }
+        // Poses alone moved: the structure (who is live, owners, shapes, scales, layers)
+        // depends only on what bumps the state stamp.
+        const bool structure = !querySynced || structureDirty || rebuildAll || queryStateStamp != detail::StateStamp();
         queryPoseStamp = Transform::anyChangeStamp();
         queryStateStamp = detail::StateStamp();
-        SyncStructure();
+        if (structure)
+            SyncStructure();
         SyncPoses(false, 0);
         querySynced = true;
     }
@@ -637,7 +641,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             Rigidbody& rb = *b.ref.Get();
             Transform& bt = *rb.transform();
             btRigidBody& body = *b.body;
-            const uint64_t stamp = bt.changeStamp();
+            const uint64_t stamp = bt.worldVersion();
             const btTransform transformPose = Pose(bt.position(), bt.rotation());
             bool moved = false;
             if (step && (rb.pendingPosition_ || rb.pendingRotation_)) {
@@ -667,9 +671,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             bool childMoved = false;
             for (ColliderRec* rec : b.children) {
                 const Transform& ct = *rec->ref->transform();
-                if (ct.changeStamp() == rec->stamp)
+                if (ct.worldVersion() == rec->stamp)
                     continue;
-                rec->stamp = ct.changeStamp();
+                rec->stamp = ct.worldVersion();
                 btTransform pose;
                 ShapeGeometry g = ShapeGeometry::FromTransform(rec->ref->shape(), ct);
                 pose = Pose(g.center, g.rotation);
@@ -684,8 +688,8 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 b.compound->recalculateLocalAabb();
             for (ColliderRec* rec : b.satellites) {
                 const Transform& ct = *rec->ref->transform();
-                if (ct.changeStamp() != rec->stamp) {
-                    rec->stamp = ct.changeStamp();
+                if (ct.worldVersion() != rec->stamp) {
+                    rec->stamp = ct.worldVersion();
                     btTransform pose;
                     if (rec->ref->shape().kind == ColliderShape::Kind::Mesh) {
                         pose = Pose(ct.position(), ct.rotation());
@@ -746,9 +750,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             if (!rec.built || rec.builtOwner)
                 continue;
             const Transform& t = *rec.ref->transform();
-            if (t.changeStamp() == rec.stamp)
+            if (t.worldVersion() == rec.stamp)
                 continue;
-            rec.stamp = t.changeStamp();
+            rec.stamp = t.worldVersion();
             btTransform pose;
             if (rec.ref->shape().kind == ColliderShape::Kind::Mesh) {
                 pose = Pose(t.position(), t.rotation());
@@ -780,10 +784,10 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 if (p != bt.position() || q != bt.rotation()) {
                     bt.SetPositionAndRotation(p, q);
                     // Its colliders moved with it; their offsets did not change.
-                    for (ColliderRec* rec : b.children) rec->stamp = rec->ref->transform()->changeStamp();
-                    for (ColliderRec* rec : b.satellites) rec->stamp = rec->ref->transform()->changeStamp();
+                    for (ColliderRec* rec : b.children) rec->stamp = rec->ref->transform()->worldVersion();
+                    for (ColliderRec* rec : b.satellites) rec->stamp = rec->ref->transform()->worldVersion();
                 }
-                b.stamp = bt.changeStamp();
+                b.stamp = bt.worldVersion();
             }
             b.writeBack = false;
             for (ColliderRec* rec : b.satellites) {
