@@ -1002,6 +1002,11 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     // Built, live colliders of the collected objects, in registration order.
     static std::vector<ColliderRec*> Expand(const std::vector<const btCollisionObject*>& objects) {
         std::vector<ColliderRec*> out;
+        ExpandInto(objects, out);
+        return out;
+    }
+    static void ExpandInto(const std::vector<const btCollisionObject*>& objects, std::vector<ColliderRec*>& out) {
+        out.clear();
         for (const btCollisionObject* o : objects) {
             auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
             if (!info)
@@ -1014,7 +1019,6 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         std::sort(out.begin(), out.end(),
                   [](const ColliderRec* a, const ColliderRec* b) { return a->serial < b->serial; });
         out.erase(std::unique(out.begin(), out.end()), out.end());
-        return out;
     }
 
     bool Accepts(const ColliderRec& rec, int layerMask, bool hitTriggers) const {
@@ -1037,22 +1041,41 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     std::vector<RaycastHit> RayHits(const Ray& ray, float maxDistance, int layerMask,
                                     QueryTriggerInteraction q, bool closestOnly) {
         std::vector<RaycastHit> hits;
+        RayHitsInto(ray, maxDistance, layerMask, q, closestOnly, hits);
+        return hits;
+    }
+
+    // Scratch lists of the ray queries, kept so that steady frames do not allocate (no
+    // game code runs inside a query, so one set serves every query).
+    std::vector<const btCollisionObject*> rayObjects;
+    std::vector<ColliderRec*> rayRecs;
+    std::vector<std::pair<uint64_t, RaycastHit>> rayFound;
+    std::vector<RaycastHit> closestHit;
+
+    void RayHitsInto(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction q,
+                     bool closestOnly, std::vector<RaycastHit>& hits) {
+        hits.clear();
         if (std::isnan(maxDistance) || maxDistance < 0)
-            return hits;
+            return;
         if (maxDistance > kInfiniteRayLength)
             maxDistance = kInfiniteRayLength;
         const Vector3 dir = Vec3::Normalized(ray.direction);
         const Vector3 origin = ray.origin;
         if (dir == Vec3::zero || !std::isfinite(origin.x + origin.y + origin.z) ||
             !std::isfinite(dir.x + dir.y + dir.z))
-            return hits;
+            return;
         SyncForQuery();
         const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
         ObjectCollector collect(from, to);
+        collect.objects.swap(rayObjects);
+        collect.objects.clear();
         broadphase.rayTest(from, to, collect);
         const bool triggers = HitTriggers(q);
-        std::vector<std::pair<uint64_t, RaycastHit>> found;
-        for (ColliderRec* rec : Expand(collect.objects)) {
+        ExpandInto(collect.objects, rayRecs);
+        collect.objects.swap(rayObjects);
+        std::vector<std::pair<uint64_t, RaycastHit>>& found = rayFound;
+        found.clear();
+        for (ColliderRec* rec : rayRecs) {
             if (!Accepts(*rec, layerMask, triggers))
                 continue;
             Collider* c = rec->ref.Get();
@@ -1079,7 +1102,6 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             if (closestOnly)
                 break;
         }
-        return hits;
     }
 
     struct AabbCollector : btBroadphaseAabbCallback {
@@ -1263,7 +1285,8 @@ void PhysicsSystem::SyncTransforms() {
 
 bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, int layerMask,
                             QueryTriggerInteraction triggers, RaycastHit* hit) {
-    auto hits = impl_->RayHits(ray, maxDistance, layerMask, triggers, true);
+    std::vector<RaycastHit>& hits = impl_->closestHit;
+    impl_->RayHitsInto(ray, maxDistance, layerMask, triggers, true, hits);
     if (hits.empty())
         return false;
     if (hit)
