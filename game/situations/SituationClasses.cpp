@@ -17,6 +17,7 @@
 #include "game/situations/StopSituation.h"
 #include "game/situations/TrafficLight.h"
 #include "game/situations/TrainCrossing.h"
+#include "game/situations/ZebraCrossing.h"
 
 void RegisterSituationClasses() {
     engine::ClassRegistry::Register<StopSituation, engine::Behaviour>("StopSituation");
@@ -28,6 +29,9 @@ void RegisterSituationClasses() {
     engine::ClassRegistry::Register<TrainGate, engine::Behaviour>("TrainGate");
     engine::ClassRegistry::Register<BoatCrossing, engine::Behaviour>("BoatCrossing");
     engine::ClassRegistry::Register<DrawBridge, engine::Behaviour>("DrawBridge");
+    engine::ClassRegistry::Register<ZebraCrossing, engine::Behaviour>("ZebraCrossing");
+    engine::ClassRegistry::Register<ZebraAnimalSpot, engine::Behaviour>("ZebraAnimalSpot");
+    engine::ClassRegistry::Register<ZebraSituationAnimal, engine::Behaviour>("ZebraSituationAnimal");
     engine::ClassRegistry::Register<BusStop, engine::Behaviour>("BusStop");
     engine::ClassRegistry::Register<BusStopAnimalSpot, engine::Behaviour>("BusStopAnimalSpot");
     engine::ClassRegistry::Register<ServiceBuilding, engine::Behaviour>("ServiceBuilding");

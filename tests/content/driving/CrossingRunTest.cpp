@@ -90,7 +90,8 @@ TEST_P(CrossingRunTest, DrivesInWaitsForTheReleaseAndDrivesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Crossings, CrossingRunTest,
     ::testing::Values(CrossingCase{"CarCrossing01", {"StartCrossing", "green turning on"}},
-                      CrossingCase{"TrainCrossing01", {}}, CrossingCase{"BoatCrossing01", {}}),
+                      CrossingCase{"TrainCrossing01", {}}, CrossingCase{"BoatCrossing01", {}},
+                      CrossingCase{"ZebraCrossing01", {}}),
     [](const ::testing::TestParamInfo<CrossingCase>& info) { return std::string(info.param.patch); });
 
 }  // namespace

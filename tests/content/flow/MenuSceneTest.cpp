@@ -7,7 +7,6 @@
 #include <string>
 
 #include "content/Build.h"
-#include "framework/settings/TovGameSettingsController.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -19,6 +18,7 @@
 #include "engine/input/InputInjector.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/physics/Collider.h"
+#include "framework/settings/TovGameSettingsController.h"
 #include "game/flow/PersistentData.h"
 #include "game/flow/SplashAnimals.h"
 #include "game/flow/SplashBus.h"
@@ -197,8 +197,7 @@ TEST_F(MenuSceneTest, PlayButtonStartsTheDriveOnceAndSwitchesItsColliderOff) {
     EXPECT_FALSE(play->GetComponent<engine::Collider>()->enabled());
     play->SendMessage("OnTouch", engine::Value());
     EXPECT_EQ(LogCount("StartButton: play"), 2) << "the loader drops the second request";
-    for (int i = 0; i < 1200 && LoaderSplash::IsLoading(); ++i)
-        Step(1, 1.0f / 60);
+    for (int i = 0; i < 1200 && LoaderSplash::IsLoading(); ++i) Step(1, 1.0f / 60);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "newdriving3");
 }
 
@@ -212,8 +211,7 @@ TEST_F(MenuSceneTest, BackKeyQuitsFromTheMenuButNotDuringASceneChange) {
     engine::InputInjector::Key(engine::KeyCode::Escape, false);
     Step(1, kDt);
     EXPECT_FALSE(engine::Application::quitRequested());
-    for (int i = 0; i < 1200 && LoaderSplash::IsLoading(); ++i)
-        Step(1, 1.0f / 60);
+    for (int i = 0; i < 1200 && LoaderSplash::IsLoading(); ++i) Step(1, 1.0f / 60);
     SceneManager::LoadScene("SplashScreen");
     Step(2, kDt);
     engine::InputInjector::Key(engine::KeyCode::Escape, true);

@@ -1,18 +1,12 @@
 // Each minigame scene played to its end with the mouse by a scripted headless run of
 // the real executable, back to the driving scene with a clean log.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/testing/BusgameRun.h"
 
-namespace fs = std::filesystem;
+namespace {
 
 struct MinigameRun {
     std::string name;    // test name
@@ -23,35 +17,12 @@ struct MinigameRun {
 
 std::ostream& operator<<(std::ostream& os, const MinigameRun& r) { return os << r.name; }
 
-class MinigameRunTest : public ::testing::TestWithParam<MinigameRun> {
+class MinigameRunTest : public BusgameRun, public ::testing::WithParamInterface<MinigameRun> {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("busgame_minigame_" + GetParam().name + "_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            fs::remove_all(dir_);  // kept for a look when something failed
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-    int Run(const MinigameRun& r) {
-        const std::string script = std::string(BUSGAME_SOURCE_DIR) + "/tests/content/scripts/" + r.script;
+    int Run(const MinigameRun& r) const {
         const std::string scene = r.scene.empty() ? std::string() : " --scene '" + r.scene + "'";
-        const std::string cmd = std::string(BUSGAME_BINARY) + " --headless --seed 5" + scene + " --script " + script + " --log " + Path("log.txt") + " --report " +
-                                Path("report.json") + " > " + Path("out.txt") + " 2>&1";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return BusgameRun::Run("--headless --seed 5" + scene + " --script " + Script(r.script));
     }
-    std::vector<std::string> LogLines() const {
-        std::ifstream in(Path("log.txt"));
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
-    fs::path dir_;
 };
 
 TEST_P(MinigameRunTest, PlaysToItsEndAndReturnsToTheRoad) {
