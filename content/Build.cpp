@@ -1,5 +1,7 @@
 #include "content/Build.h"
 
+#include "ads/AdsModule.h"
+#include "ads/scheduling/AdsScheduling.h"
 #include "content/crosspromotion/CrossPromotionScenes.h"
 #include "content/driving/DrivingScene.h"
 #include "content/flow/FlowScenes.h"
@@ -44,6 +46,8 @@ void RegisterBuild() {
     RegisterFrameworkClasses();
     toolkit::RegisterToolkitClasses();
     RegisterGameClasses();
+    RegisterAdsModule();
+    FrameworkModuleServices::SetInitializeAds([] { AdsController::InitializeAds(); });
     // The bridge in the menu releases the start-up scene once the framework has launched.
     FrameworkModuleServices::SetStarter([] { return Tov::Starter2::TovStarter::IsPresent(); },
                                         [] {

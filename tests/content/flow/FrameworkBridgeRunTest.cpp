@@ -1,51 +1,17 @@
 // A scripted headless run of the menu, whose framework bridge launches the framework.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
+
+#include "tests/testing/BusgameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class FrameworkBridgeRunTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("busgame_bridge_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            fs::remove_all(dir_);
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    int Run(const std::string& args, const std::string& env = "") {
-        const std::string cmd = env + " BUSGAME_DATA_HOME=" + Path("data") + " " +
-                                std::string(BUSGAME_BINARY) + " " + args + " --log " + Path("log.txt") +
-                                " --report " + Path("report.json") + " > " + Path("out.txt") + " 2>&1";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    int CountLogLines(const std::string& text) const {
-        std::ifstream in(Path("log.txt"));
-        int n = 0;
-        for (std::string line; std::getline(in, line);)
-            if (line.find(text) != std::string::npos)
-                ++n;
-        return n;
-    }
-    fs::path dir_;
-};
+class FrameworkBridgeRunTest : public BusgameRun {};
 
 TEST_F(FrameworkBridgeRunTest, MenuLaunchesTheFrameworkWithNoModulesAndNoErrorLine) {
-    const std::string script =
-        std::string(BUSGAME_SOURCE_DIR) + "/tests/content/scripts/framework_launch.txt";
-    ASSERT_EQ(Run("--headless --script " + script), 0) << "see " << Path("out.txt");
+    ASSERT_EQ(Run("--headless --script " + Script("framework_launch.txt")), 0) << "see " << Path("out.txt");
     std::ifstream in(Path("report.json"));
     const nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(r.is_discarded());
@@ -70,9 +36,7 @@ TEST_F(FrameworkBridgeRunTest, ForcedTestModeShowsTheOverlayWhichDragsSnapsAndTo
     data["baseInformationData"]["forceTestModeOn"] = true;
     std::ofstream(config) << data.dump(2);
 
-    const std::string script =
-        std::string(BUSGAME_SOURCE_DIR) + "/tests/content/scripts/testmode_overlay.txt";
-    ASSERT_EQ(Run("--headless --scene SplashScreen --script " + script + " --track Content",
+    ASSERT_EQ(Run("--headless --scene SplashScreen --script " + Script("testmode_overlay.txt") + " --track Content",
                   "BUSGAME_RESOURCES=" + resources.string()),
               0)
         << "see " << Path("out.txt");

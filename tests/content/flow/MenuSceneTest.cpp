@@ -7,7 +7,6 @@
 #include <string>
 
 #include "content/Build.h"
-#include "framework/settings/TovGameSettingsController.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -19,6 +18,7 @@
 #include "engine/input/InputInjector.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/physics/Collider.h"
+#include "framework/settings/TovGameSettingsController.h"
 #include "game/flow/PersistentData.h"
 #include "game/flow/SplashAnimals.h"
 #include "game/flow/SplashBus.h"
@@ -215,8 +215,7 @@ TEST_F(MenuSceneTest, BackKeyQuitsFromTheMenuButNotDuringASceneChange) {
     engine::InputInjector::Key(engine::KeyCode::Escape, false);
     Step(1, kDt);
     EXPECT_FALSE(engine::Application::quitRequested());
-    for (int i = 0; i < 1200 && LoaderSplash::IsLoading(); ++i)
-        Step(1, 1.0f / 60);
+    for (int i = 0; i < 1200 && LoaderSplash::IsLoading(); ++i) Step(1, 1.0f / 60);
     SceneManager::LoadScene("SplashScreen");
     Step(2, kDt);
     engine::InputInjector::Key(engine::KeyCode::Escape, true);
