@@ -53,11 +53,14 @@ std::vector<std::string> Tokens(const std::string& line) {
     return out;
 }
 
+// The same blanks the token reader skips: a line of form feeds is empty, not a command.
+constexpr const char* kBlanks = " \t\r\n\f\v";
+
 std::string Trim(std::string_view s) {
-    size_t b = s.find_first_not_of(" \t\r");
+    size_t b = s.find_first_not_of(kBlanks);
     if (b == std::string_view::npos)
         return {};
-    size_t e = s.find_last_not_of(" \t\r");
+    size_t e = s.find_last_not_of(kBlanks);
     return std::string(s.substr(b, e - b + 1));
 }
 
@@ -99,6 +102,8 @@ std::optional<std::vector<ScriptCommand>> InputScript::Parse(
             continue;
 
         std::vector<std::string> tokens = Tokens(line);
+        if (tokens.empty())
+            continue;
         const Syntax* syntax = nullptr;
         for (const Syntax& s : kSyntax)
             if (tokens[0] == s.name)

@@ -8,6 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace app {
 
@@ -35,6 +37,16 @@ engine::GameObject* ObjectLocator::Find(const std::string& nameOrType) {
 }
 
 std::optional<engine::Vector2> ObjectLocator::ScreenPosition(const engine::GameObject& object) {
+    // A rectangle on an overlay canvas lies in screen pixels already: its centre is the point.
+    if (auto* rect = object.GetComponent<engine::RectTransform>()) {
+        auto* canvas = rect->GetComponentInParent<engine::Canvas>();
+        canvas = canvas ? canvas->rootCanvas() : nullptr;
+        if (canvas && canvas->renderMode == engine::RenderMode::ScreenSpaceOverlay) {
+            const engine::Vector2 c = rect->rect().center();
+            const engine::Vector3 p = object.transform()->TransformPoint(engine::Vector3(c.x, c.y, 0));
+            return engine::Vector2(p.x, p.y);
+        }
+    }
     engine::Vector3 point = object.transform()->position();
     if (auto* r = object.GetComponent<engine::Renderer>())
         point = r->bounds().center;

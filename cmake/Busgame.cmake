@@ -3,7 +3,11 @@
 set(BUSGAME_RESOURCES_DIR "${CMAKE_SOURCE_DIR}/resources")
 
 function(busgame_target_settings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -ffp-contract=off)
+  set(werror -Werror)
+  if(NOT BUSGAME_WERROR)
+    set(werror "")  # the fuzz build's clang warns where gcc does not
+  endif()
+  target_compile_options(${target} PRIVATE -Wall -Wextra ${werror} -ffp-contract=off)
   target_compile_definitions(${target} PRIVATE
     BUSGAME_RESOURCES_DIR="${BUSGAME_RESOURCES_DIR}"
     BUSGAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

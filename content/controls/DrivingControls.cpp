@@ -211,12 +211,15 @@ void BuildCockpit(DrivingCameras& out, Transform* busNode, Car* car, const Cockp
     GameObject* mirror = Part(PrimitiveType::Cube, Lit(Color(0.8f, 0.85f, 0.9f)), "BusMirror", busNode,
                               eye + Vector3(0.55f, 0.3f, 0.9f), Vector3(0.45f, 0.16f, 0.04f), layer);
     MakeTouchable(mirror);
+    PictureQuad("MirrorFace", pictures::Mirror(), mirror->transform(), Vector3(0, 0, -0.51f), engine::Vector2(1, 1),
+                layer);
     out.mirror = mirror->AddComponent<BusMirror>();
 
     const Vector3 radioSize(0.3f, 0.12f, 0.15f);
     GameObject* radio = Part(PrimitiveType::Cube, Lit(Color(0.25f, 0.2f, 0.35f)), "BusRadio", busNode,
                              eye + Vector3(0.5f, -0.5f, 0.9f), radioSize, layer);
     MakeTouchable(radio);
+    PictureQuad("RadioFace", pictures::Radio(), radio->transform(), Vector3(0, 0, -0.51f), engine::Vector2(1, 1), layer);
     auto* radioAnim = radio->AddComponent<engine::Animation>();
     radioAnim->playAutomatically = false;
     radioAnim->SetClip(RadioPulseClip(radioSize.y));

@@ -25,9 +25,9 @@ TutorialAnimation* Hint(const char* name, pictures::TexturePtr picture, engine::
                         bool tilt, engine::AnimationClipPtr clip) {
     engine::GameObject* o = engine::GameObject::Create(name, overlay);
     o->SetLayer(layer);
-    o->transform()->SetLocalPosition(Vector3(0, -0.5f, kDepth));
-    PictureQuad(std::string(name) + "Picture", std::move(picture), o->transform(), Vector3(0), Vector2(3.0f, 3.0f),
-                layer);
+    o->transform()->SetLocalPosition(Vector3(0, 1.6f, kDepth));  // over the road ahead, clear of the bus
+    PictureQuad(std::string(name) + "Picture", std::move(picture), o->transform(), Vector3(0),
+                Vector2(2.6f, 2.6f), layer);
     auto* anim = o->AddComponent<engine::Animation>();
     anim->playAutomatically = false;
     anim->SetClip(clip);

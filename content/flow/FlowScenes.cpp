@@ -31,25 +31,11 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
-using engine::PrimitiveType;
 using engine::Vector3;
 
 constexpr int kUiLayer = 5;
 // The overlay controls of these scenes sit far from any scene camera's view.
 constexpr Vector3 kButtonsOrigin{0, -30000, 0};
-
-GameObject* MainCamera(const Color& background, const Vector3& position, const Vector3& lookAt) {
-    GameObject* o = GameObject::Create("Main Camera");
-    o->SetTag("MainCamera");
-    auto* camera = o->AddComponent<engine::Camera>();
-    camera->clearFlags = engine::CameraClearFlags::SolidColor;
-    camera->backgroundColor = background;
-    camera->cullingMask = ~(1 << kUiLayer);
-    o->transform()->SetPosition(position);
-    o->transform()->LookAt(lookAt);
-    o->AddComponent<engine::AudioListener>();
-    return o;
-}
 
 // An orthographic camera that draws only `layer`, over everything else.
 engine::Camera* OverlayCamera(const char* name, int layer, const Vector3& position) {
@@ -67,22 +53,11 @@ engine::Camera* OverlayCamera(const char* name, int layer, const Vector3& positi
     return camera;
 }
 
-void NearEmptyMinigame(const char* name, const Color& ground, const Color& prop) {
-    MainCamera(Color(0.55f, 0.75f, 0.95f), {0, 3, -7}, {0, 0.5f, 0});
-    GameObject* floor = engine::CreatePrimitive(PrimitiveType::Plane, ground, std::string(name) + " floor");
-    floor->transform()->SetLocalScale({1, 1, 1});
-    GameObject* box = engine::CreatePrimitive(PrimitiveType::Cube, prop, std::string(name) + " station");
-    box->transform()->SetPosition({0, 0.75f, 1});
-    box->transform()->SetLocalScale({3, 1.5f, 1.5f});
-}
-
 }  // namespace
 
 void FlowScenes::AddToBuild() {
     engine::SceneManager::AddToBuild(kSplashName, &FlowScenes::BuildSplashScreen);
     engine::SceneManager::AddToBuild(kBackButtonName, &FlowScenes::BuildBackButton);
-    engine::SceneManager::AddToBuild(kWashingName, &FlowScenes::BuildWashing);
-    engine::SceneManager::AddToBuild(kGasName, &FlowScenes::BuildGas);
     engine::SceneManager::AddToBuild(kPaintingName, &FlowScenes::BuildPainting);
 }
 
@@ -101,14 +76,6 @@ void FlowScenes::BuildBackButton() {
     button->AddComponent<engine::BoxCollider>()->SetSize({1, 1, 0.2f});
     button->AddComponent<InputDetectorBehaviour>();
     button->AddComponent<BackButton>();
-}
-
-void FlowScenes::BuildWashing() {
-    NearEmptyMinigame("Washing", Color(0.6f, 0.8f, 0.95f), Color(0.2f, 0.5f, 0.95f));
-}
-
-void FlowScenes::BuildGas() {
-    NearEmptyMinigame("Gas", Color(0.7f, 0.7f, 0.7f), Color(0.9f, 0.5f, 0.1f));
 }
 
 void FlowScenes::BuildPainting() {

@@ -1,9 +1,9 @@
 #pragma once
 // The scenes of the scene flow that stand in until the menu and the minigames exist:
 // a menu with a play button and the developer's minigame buttons, the minigames'
-// "backbutton" overlay and three near-empty minigame scenes; plus the flow's parts of
-// other scenes (the loader component on the overlay, the driving scene's controller
-// and back button).
+// "backbutton" overlay and the painting scene's entry (the washing and refuelling
+// scenes are in content/minigames/); plus the flow's parts of other scenes (the
+// loader component on the overlay, the driving scene's controller and back button).
 namespace engine {
 class Camera;
 class GameObject;
@@ -24,8 +24,6 @@ public:
 
     static void BuildSplashScreen();
     static void BuildBackButton();
-    static void BuildWashing();
-    static void BuildGas();
     static void BuildPainting();
 
     // The overlay scene "loader" with the scene loader's component beside LoaderSplash.

@@ -80,8 +80,7 @@ GameObject* SoundChild(const char* name, Transform* parent, const char* resource
 engine::Animation* ClipPlayer(GameObject* o, std::vector<AnimationClipPtr> clips) {
     auto* anim = o->AddComponent<engine::Animation>();
     anim->playAutomatically = false;
-    for (auto& c : clips)
-        anim->AddClip(c);
+    for (auto& c : clips) anim->AddClip(c);
     return anim;
 }
 
@@ -137,8 +136,8 @@ void BuildStreet() {
     const float trees[] = {-27, -17.5f, -9, 0, 8, 16.5f, 26};
     for (float x : trees) {
         GameObject* tree = Node("Tree", nullptr, Vector3(x, 0, 6.5f));
-        Part(PrimitiveType::Cylinder, Color(0.5f, 0.32f, 0.18f), "Trunk", tree->transform(), Vector3(0, 1.0f, 0),
-             Vector3(0.4f, 1.0f, 0.4f));
+        Part(PrimitiveType::Cylinder, Color(0.5f, 0.32f, 0.18f), "Trunk", tree->transform(),
+             Vector3(0, 1.0f, 0), Vector3(0.4f, 1.0f, 0.4f));
         Part(PrimitiveType::Sphere, Color(0.2f, 0.6f, 0.25f), "Crown", tree->transform(), Vector3(0, 2.8f, 0),
              Vector3(2.6f));
     }
@@ -162,14 +161,17 @@ GameObject* BuildBus() {
     Part(PrimitiveType::Cube, yellow, "Body", t, Vector3(0, 1.75f, 0), Vector3(2.5f, 2.5f, 8.0f));
     Part(PrimitiveType::Cube, Color(0.95f, 0.45f, 0.1f), "Stripe", t, Vector3(0, 1.15f, 0),
          Vector3(2.54f, 0.3f, 8.04f));
-    Part(PrimitiveType::Cube, Color(1.0f, 0.9f, 0.4f), "Roof", t, Vector3(0, 3.05f, -0.2f), Vector3(2.3f, 0.12f, 7.2f));
+    Part(PrimitiveType::Cube, Color(1.0f, 0.9f, 0.4f), "Roof", t, Vector3(0, 3.05f, -0.2f),
+         Vector3(2.3f, 0.12f, 7.2f));
     for (float side : {-1.0f, 1.0f})
         for (int i = 0; i < 4; ++i)
             Part(PrimitiveType::Cube, glass, "Window", t,
-                 Vector3(side * 1.26f, 2.3f, -2.9f + 1.7f * static_cast<float>(i)), Vector3(0.04f, 0.9f, 1.3f));
+                 Vector3(side * 1.26f, 2.3f, -2.9f + 1.7f * static_cast<float>(i)),
+                 Vector3(0.04f, 0.9f, 1.3f));
     Part(PrimitiveType::Cube, glass, "Windscreen", t, Vector3(0, 2.45f, 4.01f), Vector3(2.1f, 0.8f, 0.04f));
     for (float x : {-0.85f, 0.85f})
-        Part(PrimitiveType::Sphere, Color(1, 1, 0.85f), "Headlight", t, Vector3(x, 0.85f, 4.0f), Vector3(0.35f));
+        Part(PrimitiveType::Sphere, Color(1, 1, 0.85f), "Headlight", t, Vector3(x, 0.85f, 4.0f),
+             Vector3(0.35f));
     Part(PrimitiveType::Cube, dark, "Bumper", t, Vector3(0, 0.55f, 4.05f), Vector3(2.5f, 0.2f, 0.12f));
     for (float z : {-2.6f, 2.6f})
         for (float x : {-1.2f, 1.2f})
@@ -197,33 +199,47 @@ void BuildTovik() {
     GameObject* figure = Node("Figure", root->transform(), Vector3(0));
     Transform* f = figure->transform();
     const Color skin(0.98f, 0.8f, 0.62f);
-    Part(PrimitiveType::Cylinder, Color(0.2f, 0.35f, 0.8f), "Legs", f, Vector3(0, 0.45f, 0), Vector3(0.5f, 0.45f, 0.4f));
-    Part(PrimitiveType::Capsule, Color(0.95f, 0.35f, 0.2f), "Body", f, Vector3(0, 1.25f, 0), Vector3(0.75f, 0.55f, 0.6f));
+    Part(PrimitiveType::Cylinder, Color(0.2f, 0.35f, 0.8f), "Legs", f, Vector3(0, 0.45f, 0),
+         Vector3(0.5f, 0.45f, 0.4f));
+    Part(PrimitiveType::Capsule, Color(0.95f, 0.35f, 0.2f), "Body", f, Vector3(0, 1.25f, 0),
+         Vector3(0.75f, 0.55f, 0.6f));
     Part(PrimitiveType::Sphere, skin, "Head", f, Vector3(0, 2.05f, 0), Vector3(0.75f));
-    Part(PrimitiveType::Sphere, Color(0.2f, 0.45f, 0.9f), "Cap", f, Vector3(0, 2.3f, 0), Vector3(0.78f, 0.35f, 0.78f));
-    Part(PrimitiveType::Cube, Color(0.2f, 0.45f, 0.9f), "Peak", f, Vector3(0, 2.22f, 0.38f), Vector3(0.5f, 0.06f, 0.3f));
+    Part(PrimitiveType::Sphere, Color(0.2f, 0.45f, 0.9f), "Cap", f, Vector3(0, 2.3f, 0),
+         Vector3(0.78f, 0.35f, 0.78f));
+    Part(PrimitiveType::Cube, Color(0.2f, 0.45f, 0.9f), "Peak", f, Vector3(0, 2.22f, 0.38f),
+         Vector3(0.5f, 0.06f, 0.3f));
     for (float x : {-0.14f, 0.14f})
-        Part(PrimitiveType::Sphere, Color(0.1f, 0.1f, 0.1f), "Eye", f, Vector3(x, 2.1f, 0.34f), Vector3(0.1f));
-    Part(PrimitiveType::Cube, Color(0.75f, 0.2f, 0.2f), "Smile", f, Vector3(0, 1.9f, 0.36f), Vector3(0.22f, 0.05f, 0.05f));
+        Part(PrimitiveType::Sphere, Color(0.1f, 0.1f, 0.1f), "Eye", f, Vector3(x, 2.1f, 0.34f),
+             Vector3(0.1f));
+    Part(PrimitiveType::Cube, Color(0.75f, 0.2f, 0.2f), "Smile", f, Vector3(0, 1.9f, 0.36f),
+         Vector3(0.22f, 0.05f, 0.05f));
     for (auto [name, x] : {std::pair{"ArmLeft", -0.45f}, std::pair{"ArmRight", 0.45f}}) {
         GameObject* shoulder = Node(name, f, Vector3(x, 1.6f, 0));
-        Part(PrimitiveType::Capsule, Color(0.95f, 0.35f, 0.2f), "Arm", shoulder->transform(), Vector3(0, -0.4f, 0),
-             Vector3(0.22f, 0.4f, 0.22f));
-        Part(PrimitiveType::Sphere, skin, "Hand", shoulder->transform(), Vector3(0, -0.85f, 0), Vector3(0.22f));
+        Part(PrimitiveType::Capsule, Color(0.95f, 0.35f, 0.2f), "Arm", shoulder->transform(),
+             Vector3(0, -0.4f, 0), Vector3(0.22f, 0.4f, 0.22f));
+        Part(PrimitiveType::Sphere, skin, "Hand", shoulder->transform(), Vector3(0, -0.85f, 0),
+             Vector3(0.22f));
     }
 
     // The right arm goes up and waves three times, then comes down.
     AnimationClipPtr waving = Clip("waving", engine::WrapMode::Once, 2.0f);
     waving->SetCurve("Figure/ArmRight", "localEulerAngles.z",
-                     AnimationCurve::Smooth({{0.0f, 0.0f}, {0.35f, 150.0f}, {0.6f, 120.0f}, {0.85f, 165.0f},
-                                             {1.1f, 120.0f}, {1.35f, 165.0f}, {1.6f, 130.0f}, {2.0f, 20.0f}}));
+                     AnimationCurve::Smooth({{0.0f, 0.0f},
+                                             {0.35f, 150.0f},
+                                             {0.6f, 120.0f},
+                                             {0.85f, 165.0f},
+                                             {1.1f, 120.0f},
+                                             {1.35f, 165.0f},
+                                             {1.6f, 130.0f},
+                                             {2.0f, 20.0f}}));
     // Both arms up and little jumps, over and over.
     AnimationClipPtr cheering = Clip("happy_cheering", engine::WrapMode::Loop, 0.8f);
     cheering->SetCurve("Figure/ArmRight", "localEulerAngles.z",
                        AnimationCurve::Smooth({{0.0f, 150.0f}, {0.4f, 120.0f}, {0.8f, 150.0f}}));
     cheering->SetCurve("Figure/ArmLeft", "localEulerAngles.z",
                        AnimationCurve::Smooth({{0.0f, -150.0f}, {0.4f, -120.0f}, {0.8f, -150.0f}}));
-    cheering->SetCurve("Figure", "localPosition.y", AnimationCurve::Smooth({{0.0f, 0.0f}, {0.4f, 0.35f}, {0.8f, 0.0f}}));
+    cheering->SetCurve("Figure", "localPosition.y",
+                       AnimationCurve::Smooth({{0.0f, 0.0f}, {0.4f, 0.35f}, {0.8f, 0.0f}}));
     ClipPlayer(root, {waving, cheering});
     root->AddComponent<Tovik>();
 }
@@ -252,36 +268,45 @@ void BuildAnimal(const AnimalLook& look) {
     }
     switch (look.kind) {
         case AnimalLook::Pig:
-            Part(PrimitiveType::Cylinder, look.detail, "Snout", f, Vector3(0, 1.3f, 0.5f), Vector3(0.3f, 0.08f, 0.24f),
-                 Vector3(90, 0, 0));
+            Part(PrimitiveType::Cylinder, look.detail, "Snout", f, Vector3(0, 1.3f, 0.5f),
+                 Vector3(0.3f, 0.08f, 0.24f), Vector3(90, 0, 0));
             for (float x : {-0.25f, 0.25f})
-                Part(PrimitiveType::Sphere, look.detail, "Ear", f, Vector3(x, 1.72f, 0.05f), Vector3(0.22f, 0.3f, 0.1f));
+                Part(PrimitiveType::Sphere, look.detail, "Ear", f, Vector3(x, 1.72f, 0.05f),
+                     Vector3(0.22f, 0.3f, 0.1f));
             break;
         case AnimalLook::Frog:
             for (float x : {-0.2f, 0.2f})
                 Part(PrimitiveType::Sphere, look.body, "EyeBump", f, Vector3(x, 1.68f, 0.2f), Vector3(0.3f));
-            Part(PrimitiveType::Cube, look.detail, "Mouth", f, Vector3(0, 1.2f, 0.45f), Vector3(0.4f, 0.05f, 0.05f));
+            Part(PrimitiveType::Cube, look.detail, "Mouth", f, Vector3(0, 1.2f, 0.45f),
+                 Vector3(0.4f, 0.05f, 0.05f));
             break;
         case AnimalLook::Chick:
-            Part(PrimitiveType::Sphere, look.detail, "Beak", f, Vector3(0, 1.3f, 0.5f), Vector3(0.2f, 0.12f, 0.25f));
-            Part(PrimitiveType::Sphere, look.body, "Wing", f, Vector3(-0.5f, 0.7f, 0), Vector3(0.2f, 0.5f, 0.5f));
-            Part(PrimitiveType::Sphere, look.body, "Wing", f, Vector3(0.5f, 0.7f, 0), Vector3(0.2f, 0.5f, 0.5f));
+            Part(PrimitiveType::Sphere, look.detail, "Beak", f, Vector3(0, 1.3f, 0.5f),
+                 Vector3(0.2f, 0.12f, 0.25f));
+            Part(PrimitiveType::Sphere, look.body, "Wing", f, Vector3(-0.5f, 0.7f, 0),
+                 Vector3(0.2f, 0.5f, 0.5f));
+            Part(PrimitiveType::Sphere, look.body, "Wing", f, Vector3(0.5f, 0.7f, 0),
+                 Vector3(0.2f, 0.5f, 0.5f));
             break;
         case AnimalLook::Elephant:
-            Part(PrimitiveType::Capsule, look.body, "Trunk", f, Vector3(0, 1.05f, 0.5f), Vector3(0.18f, 0.35f, 0.18f));
+            Part(PrimitiveType::Capsule, look.body, "Trunk", f, Vector3(0, 1.05f, 0.5f),
+                 Vector3(0.18f, 0.35f, 0.18f));
             for (float x : {-0.45f, 0.45f})
-                Part(PrimitiveType::Sphere, look.detail, "Ear", f, Vector3(x, 1.4f, 0), Vector3(0.1f, 0.55f, 0.45f));
+                Part(PrimitiveType::Sphere, look.detail, "Ear", f, Vector3(x, 1.4f, 0),
+                     Vector3(0.1f, 0.55f, 0.45f));
             break;
     }
 
     // A jump with a squash on landing, then back to a calm breath.
     AnimationClipPtr cheer = Clip("happy_cheer", engine::WrapMode::Once, 0.9f);
-    cheer->SetCurve("Figure", "localPosition.y",
-                    AnimationCurve::Smooth({{0.0f, 0.0f}, {0.3f, 0.9f}, {0.55f, 0.0f}, {0.7f, 0.25f}, {0.9f, 0.0f}}));
+    cheer->SetCurve(
+        "Figure", "localPosition.y",
+        AnimationCurve::Smooth({{0.0f, 0.0f}, {0.3f, 0.9f}, {0.55f, 0.0f}, {0.7f, 0.25f}, {0.9f, 0.0f}}));
     cheer->SetCurve("Figure", "localScale.y",
                     AnimationCurve::Smooth({{0.0f, 0.85f}, {0.3f, 1.1f}, {0.55f, 0.85f}, {0.9f, 1.0f}}));
     AnimationClipPtr waiting = Clip("waiting", engine::WrapMode::Loop, 1.6f);
-    waiting->SetCurve("Figure", "localScale.y", AnimationCurve::Smooth({{0.0f, 1.0f}, {0.8f, 1.05f}, {1.6f, 1.0f}}));
+    waiting->SetCurve("Figure", "localScale.y",
+                      AnimationCurve::Smooth({{0.0f, 1.0f}, {0.8f, 1.05f}, {1.6f, 1.0f}}));
     ClipPlayer(root, {cheer, waiting});
     SoundChild("SoundYeah", root->transform(), "sounds/yeah");
     root->AddComponent<SplashAnimals>()->rang = look.rang;
@@ -304,7 +329,8 @@ void BuildOverlay() {
     Transform* u = ui->transform();
 
     GameObject* logo = Node("LogoSprite", u, Vector3(0, 3.0f, 0), kUiLayer);
-    PictureQuad("LogoPanel", pictures::LogoPanel(), logo->transform(), Vector3(0), Vector2(7.5f, 2.8f), kUiLayer);
+    PictureQuad("LogoPanel", pictures::LogoPanel(), logo->transform(), Vector3(0), Vector2(7.5f, 2.8f),
+                kUiLayer);
     for (auto [name, offset, color] :
          {std::tuple{"LogoShadow", Vector3(0.06f, -0.06f, -0.1f), Color(0.35f, 0.12f, 0.02f)},
           std::tuple{"LogoTitle", Vector3(0, 0, -0.2f), Color(1, 1, 1)}}) {
@@ -318,8 +344,8 @@ void BuildOverlay() {
         mesh->Commit();
     }
 
-    GameObject* play = PictureQuad("backbutton", pictures::PlayButton(), u, Vector3(0, -3.1f, 0), Vector2(2.6f, 2.6f),
-                                   kUiLayer);
+    GameObject* play = PictureQuad("backbutton", pictures::PlayButton(), u, Vector3(0, -3.1f, 0),
+                                   Vector2(2.6f, 2.6f), kUiLayer);
     play->AddComponent<engine::BoxCollider>()->SetSize(Vector3(0.9f, 0.9f, 0.2f));
     play->AddComponent<InputDetectorBehaviour>();
     play->AddComponent<StartButton>();
@@ -363,17 +389,16 @@ void MenuScene::Build() {
     BuildBus();
     BuildTovik();
     const AnimalLook animals[] = {
-        {"Pig", Vector3(3.0f, 0.2f, -3.7f), Color(0.98f, 0.7f, 0.75f), Color(0.9f, 0.5f, 0.6f), Vector2(1.6f, 2.0f),
-         AnimalLook::Pig},
-        {"Frog", Vector3(4.4f, 0.2f, -3.3f), Color(0.45f, 0.8f, 0.3f), Color(0.2f, 0.4f, 0.15f), Vector2(1.8f, 2.4f),
-         AnimalLook::Frog},
-        {"Chick", Vector3(7.3f, 0.2f, -3.7f), Color(1.0f, 0.9f, 0.3f), Color(0.95f, 0.5f, 0.1f), Vector2(1.7f, 2.2f),
-         AnimalLook::Chick},
+        {"Pig", Vector3(3.0f, 0.2f, -3.7f), Color(0.98f, 0.7f, 0.75f), Color(0.9f, 0.5f, 0.6f),
+         Vector2(1.6f, 2.0f), AnimalLook::Pig},
+        {"Frog", Vector3(4.4f, 0.2f, -3.3f), Color(0.45f, 0.8f, 0.3f), Color(0.2f, 0.4f, 0.15f),
+         Vector2(1.8f, 2.4f), AnimalLook::Frog},
+        {"Chick", Vector3(7.3f, 0.2f, -3.7f), Color(1.0f, 0.9f, 0.3f), Color(0.95f, 0.5f, 0.1f),
+         Vector2(1.7f, 2.2f), AnimalLook::Chick},
         {"Elephant", Vector3(8.5f, 0.2f, -3.2f), Color(0.65f, 0.68f, 0.75f), Color(0.85f, 0.6f, 0.65f),
          Vector2(2.0f, 2.6f), AnimalLook::Elephant},
     };
-    for (const AnimalLook& a : animals)
-        BuildAnimal(a);
+    for (const AnimalLook& a : animals) BuildAnimal(a);
 
     BuildOverlay();
     Node("SplashBackButton", nullptr, Vector3(0))->AddComponent<SplashBackButton>();

@@ -40,7 +40,7 @@ using namespace content::minigames;
 
 namespace {
 
-struct PartSpec {
+struct PartLayout {
     const char* name;
     PrimitiveType type;
     Color color;
@@ -59,21 +59,21 @@ GameObject* Shape(PrimitiveType type, const std::string& name, engine::MaterialP
     return o;
 }
 
-void BuildPart(Transform* root, const PartSpec& spec, int layer) {
+void BuildPart(Transform* root, const PartLayout& layout, int layer) {
     // The place: a trigger volume named after the part, holding the faint outline.
-    GameObject* place = Node(std::string(EnginePart::kPlacePrefix) + spec.name, root, spec.place);
+    GameObject* place = Node(std::string(EnginePart::kPlacePrefix) + layout.name, root, layout.place);
     AddBoxCollider(place, Vector3(0), Vector3(0.8f, 0.8f, 1.2f), true);
     auto ghost = engine::Material::Create("Transparent/Diffuse");
-    ghost->SetColor(Color(spec.color.r, spec.color.g, spec.color.b, 0.35f));
-    GameObject* outline = Shape(spec.type, std::string("Outline_") + spec.name, ghost, place->transform(), spec.place,
-                                spec.size);
+    ghost->SetColor(Color(layout.color.r, layout.color.g, layout.color.b, 0.35f));
+    GameObject* outline = Shape(layout.type, std::string("Outline_") + layout.name, ghost, place->transform(), layout.place,
+                                layout.size);
     auto* placeholder = outline->AddComponent<EnginePlaceholder>();
 
     auto solid = engine::Material::Create("Diffuse");
-    solid->SetColor(spec.color);
-    GameObject* part = Shape(spec.type, spec.name, solid, root, spec.start, spec.size);
+    solid->SetColor(layout.color);
+    GameObject* part = Shape(layout.type, layout.name, solid, root, layout.start, layout.size);
     part->SetLayer(layer);
-    AddBoxCollider(part, Vector3(0), spec.collider, false);
+    AddBoxCollider(part, Vector3(0), layout.collider, false);
     auto* body = part->AddComponent<engine::Rigidbody>();
     body->SetMass(1);
     // Parts stay upright, so that each lands in its place the way its outline shows.
@@ -113,7 +113,7 @@ void EngineScene::Build() {
     trunk->AddComponent<BusTrunk>()->startOpen = true;
 
     const int layer = std::max(0, engine::LayerMask::NameToLayer(Minigame3Game::kPartLayer));
-    const PartSpec parts[] = {
+    const PartLayout parts[] = {
         {"piston", PrimitiveType::Cylinder, Color(0.85f, 0.25f, 0.2f), Vector3(0.4f, 0.3f, 0.4f), Vector3(1, 2, 1),
          Vector3(-2.5f, 0.35f, -2.5f), Vector3(-0.65f, 1.5f, 0)},
         {"battery", PrimitiveType::Cube, Color(0.2f, 0.45f, 0.9f), Vector3(0.5f, 0.5f, 0.4f), Vector3(1, 1, 1),
@@ -121,7 +121,7 @@ void EngineScene::Build() {
         {"filter", PrimitiveType::Sphere, Color(0.2f, 0.75f, 0.3f), Vector3(0.5f, 0.5f, 0.5f), Vector3(1, 1, 1),
          Vector3(2.5f, 0.3f, -2.5f), Vector3(0.65f, 1.5f, 0)},
     };
-    for (const PartSpec& p : parts) BuildPart(root->transform(), p, layer);
+    for (const PartLayout& p : parts) BuildPart(root->transform(), p, layer);
 
     GameObject* sparks = Node("particleEmitter", nullptr, Vector3(0, 2.6f, -0.6f));
     auto* emitter = sparks->AddComponent<engine::ParticleEmitter>();

@@ -49,10 +49,11 @@ using namespace content::minigames;
 
 namespace {
 
-// The stations, in the order of play; the bus starts (and brushes) at the last one.
-const Vector3 kJunkStation(-48, 0, 0);
+// The stations, in the order of play, each further ahead of the bus (it faces -x); the
+// bus starts, and brushes, at the last one.
+const Vector3 kJunkStation(-16, 0, 0);
 const Vector3 kFoamStation(-32, 0, 0);
-const Vector3 kRinseStation(-16, 0, 0);
+const Vector3 kRinseStation(-48, 0, 0);
 const Vector3 kBrushStation(0, 0, 0);
 const Color kSky(0.62f, 0.82f, 0.98f);
 
@@ -251,11 +252,11 @@ void WashingScene::AddToBuild() {
 }
 
 void WashingScene::Build() {
-    Ground("WashGround", Color(0.75f, 0.78f, 0.8f), nullptr, Vector3(-24, 0, 0), Vector3(72, 1, 24));
+    Ground("WashGround", Color(0.75f, 0.78f, 0.8f), nullptr, Vector3(-24, 0, 0), Vector3(84, 1, 24));
     GameObject* respawn = Node("respawn_zone", nullptr, Vector3(-24, -6, 0));
     AddBoxCollider(respawn, Vector3(0), Vector3(120, 2, 80), true);
     // Station signs behind the bus: what each place is for.
-    const Color signs[] = {Color(0.2f, 0.6f, 0.3f), Color(1, 0.85f, 0.2f), Color(0.2f, 0.5f, 0.95f),
+    const Color signs[] = {Color(0.2f, 0.6f, 0.3f), Color(0.7f, 0.6f, 0.95f), Color(0.2f, 0.5f, 0.95f),
                            Color(0.9f, 0.35f, 0.6f)};
     const Vector3 stations[] = {kJunkStation, kFoamStation, kRinseStation, kBrushStation};
     for (int i = 0; i < 4; ++i)

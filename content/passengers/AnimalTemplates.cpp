@@ -114,7 +114,8 @@ std::vector<AnimalLook> Looks() {
 
 // Clips move the "Shape" child, so that the body node itself stays free for the lift
 // while held and the settle into a seat.
-std::shared_ptr<AnimationClip> Clip(const std::string& name, float length, std::vector<std::pair<float, float>> y,
+std::shared_ptr<AnimationClip> Clip(const std::string& name, float length,
+                                    std::vector<std::pair<float, float>> y,
                                     std::vector<std::pair<float, float>> pitch = {},
                                     engine::WrapMode wrap = engine::WrapMode::Loop) {
     auto clip = AnimationClip::Create(name);
@@ -166,10 +167,16 @@ GameObject* BuildAnimal(const AnimalLook& look) {
     auto* set = voices->AddComponent<DrivingGameAnimalAudioSet>();
     set->happy = Voice(voices, "happy", engine::AudioClip::Chord("happy", {hz, hz * 1.25f}, 0.3f, 0.3f));
     set->walk = Voice(voices, "walk", engine::AudioClip::Tone("walk", hz * 0.8f, 0.2f, 0.2f));
-    set->curious = Voice(voices, "curious", engine::AudioClip::Concat("curious", {engine::AudioClip::Tone("c1", hz, 0.12f, 0.3f), engine::AudioClip::Tone("c2", hz * 1.5f, 0.15f, 0.3f)}));
+    set->curious =
+        Voice(voices, "curious",
+              engine::AudioClip::Concat("curious", {engine::AudioClip::Tone("c1", hz, 0.12f, 0.3f),
+                                                    engine::AudioClip::Tone("c2", hz * 1.5f, 0.15f, 0.3f)}));
     set->sad = Voice(voices, "sad", engine::AudioClip::Tone("sad", hz * 0.6f, 0.4f, 0.3f));
-    set->cheer = Voice(voices, "cheer", engine::AudioClip::Chord("cheer", {hz, hz * 1.25f, hz * 1.5f}, 0.4f, 0.3f));
-    set->bye = Voice(voices, "bye", engine::AudioClip::Concat("bye", {engine::AudioClip::Tone("b1", hz * 1.5f, 0.15f, 0.3f), engine::AudioClip::Tone("b2", hz, 0.2f, 0.3f)}));
+    set->cheer =
+        Voice(voices, "cheer", engine::AudioClip::Chord("cheer", {hz, hz * 1.25f, hz * 1.5f}, 0.4f, 0.3f));
+    set->bye = Voice(voices, "bye",
+                     engine::AudioClip::Concat("bye", {engine::AudioClip::Tone("b1", hz * 1.5f, 0.15f, 0.3f),
+                                                       engine::AudioClip::Tone("b2", hz, 0.2f, 0.3f)}));
 
     auto* graphic = root->AddComponent<DrivingGameAnimalGraphic>();
     graphic->animation = anim;
@@ -177,11 +184,13 @@ GameObject* BuildAnimal(const AnimalLook& look) {
     graphic->walkClip = Clip("walk", 0.4f, {{0, 0}, {0.2f, 0.06f}, {0.4f, 0}});
     graphic->sitClip = Clip("sit", 0.3f, {{0, 0.05f}, {0.3f, -0.05f}}, {}, engine::WrapMode::ClampForever);
     graphic->sittingClip = Clip("sitting", 3.0f, {{0, -0.05f}, {1.5f, -0.04f}, {3.0f, -0.05f}});
-    graphic->holdClip = Clip("hold", 0.6f, {{0, 0}, {0.3f, 0.03f}, {0.6f, 0}}, {{0, -10}, {0.3f, 10}, {0.6f, -10}});
-    graphic->cheerStand = Clip("cheerStand", 0.8f, {{0, 0}, {0.2f, 0.25f}, {0.4f, 0}, {0.6f, 0.15f}, {0.8f, 0}},
-                               {}, engine::WrapMode::Once);
-    graphic->cheerSit = Clip("cheerSit", 0.6f, {{0, -0.05f}, {0.3f, 0.1f}, {0.6f, -0.05f}}, {},
-                             engine::WrapMode::Once);
+    graphic->holdClip =
+        Clip("hold", 0.6f, {{0, 0}, {0.3f, 0.03f}, {0.6f, 0}}, {{0, -10}, {0.3f, 10}, {0.6f, -10}});
+    graphic->cheerStand =
+        Clip("cheerStand", 0.8f, {{0, 0}, {0.2f, 0.25f}, {0.4f, 0}, {0.6f, 0.15f}, {0.8f, 0}}, {},
+             engine::WrapMode::Once);
+    graphic->cheerSit =
+        Clip("cheerSit", 0.6f, {{0, -0.05f}, {0.3f, 0.1f}, {0.6f, -0.05f}}, {}, engine::WrapMode::Once);
     auto* audio = root->AddComponent<DrivingGameAnimalAudio>();
     audio->audioSet = set;
     root->AddComponent<SeatingGameDrag>();

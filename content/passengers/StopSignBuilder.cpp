@@ -35,7 +35,9 @@ std::shared_ptr<engine::AnimationClip> ScaleClip(const std::string& name, const 
                                                  float to, float seconds) {
     auto clip = engine::AnimationClip::Create(name);
     for (const char* axis : {"localScale.x", "localScale.y", "localScale.z"})
-        clip->SetCurve(path, axis, engine::AnimationCurve::Linear({{0, from}, {seconds * 0.7f, to * 1.15f + from * -0.15f}, {seconds, to}}));
+        clip->SetCurve(path, axis,
+                       engine::AnimationCurve::Linear(
+                           {{0, from}, {seconds * 0.7f, to * 1.15f + from * -0.15f}, {seconds, to}}));
     clip->wrapMode = engine::WrapMode::ClampForever;
     return clip;
 }
@@ -90,7 +92,8 @@ std::shared_ptr<engine::Texture2D> SignPictures() {
     disc(20, h + 20, 6, white);
     disc(22, h + 8, 3, white);
     fill(h, h, white);  // painting
-    const Color stripes[] = {{0.9f, 0.1f, 0.1f, 1}, {1, 0.8f, 0.1f, 1}, {0.2f, 0.7f, 0.2f, 1}, {0.2f, 0.4f, 0.9f, 1}};
+    const Color stripes[] = {
+        {0.9f, 0.1f, 0.1f, 1}, {1, 0.8f, 0.1f, 1}, {0.2f, 0.7f, 0.2f, 1}, {0.2f, 0.4f, 0.9f, 1}};
     for (int i = 0; i < 4; ++i) rect(h + 4 + 6 * i, h + 4, h + 9 + 6 * i, h + 28, stripes[i]);
     tex->Apply();
     return tex;
@@ -117,17 +120,16 @@ NewBusStopSign* BuildNewBusStopSign(engine::Camera* guiCamera) {
     root->AddComponent<InputDetectorBehaviour>();
     GameObject* board = GameObject::Create("Board", root->transform());
     board->SetLayer(layer);
-    Part(PrimitiveType::Quad, Unlit(Color(1, 1, 1, 1)), "Frame", board->transform(), {0, 0, 0.02f}, {2.2f, 1.6f, 1},
-         layer);
+    Part(PrimitiveType::Quad, Unlit(Color(1, 1, 1, 1)), "Frame", board->transform(), {0, 0, 0.02f},
+         {2.2f, 1.6f, 1}, layer);
     auto picture = engine::Material::Create("Unlit/Texture");
     picture->SetMainTexture(SignPictures());
     picture->SetMainTextureScale({0.5f, 0.5f});
-    GameObject* face = Part(PrimitiveType::Quad, picture, "Picture", board->transform(), {0, 0, 0}, {2.0f, 1.4f, 1},
-                            layer);
+    GameObject* face =
+        Part(PrimitiveType::Quad, picture, "Picture", board->transform(), {0, 0, 0}, {2.0f, 1.4f, 1}, layer);
     (void)face;
-    GameObject* light =
-        Part(PrimitiveType::Sphere, Unlit(Color(1.0f, 0.9f, 0.1f, 1)), "Light", board->transform(), {0, 0.95f, -0.05f},
-             {0.35f, 0.35f, 0.35f}, layer);
+    GameObject* light = Part(PrimitiveType::Sphere, Unlit(Color(1.0f, 0.9f, 0.1f, 1)), "Light",
+                             board->transform(), {0, 0.95f, -0.05f}, {0.35f, 0.35f, 0.35f}, layer);
     auto* anim = root->AddComponent<engine::Animation>();
     auto in = ScaleClip("signIn", "Board", 0.0f, 1.0f, 0.3f);
     auto out = ScaleClip("signOut", "Board", 1.0f, 0.0f, 0.2f);
@@ -139,12 +141,17 @@ NewBusStopSign* BuildNewBusStopSign(engine::Camera* guiCamera) {
     sign->outClip = out;
     sign->light = light->GetComponent<engine::Renderer>();
     sign->material = picture;
-    sign->uvs = {{Type::BusStop, 0.0f, 0.0f},   {Type::Normal, 0.0f, 0.0f},   {Type::Gas, 0.5f, 0.0f},
-                 {Type::Washing, 0.0f, -0.5f}, {Type::Painting, 0.5f, -0.5f}};
+    sign->uvs = {{Type::BusStop, 0.0f, 0.0f},
+                 {Type::Normal, 0.0f, 0.0f},
+                 {Type::Gas, 0.5f, 0.0f},
+                 {Type::Washing, 0.0f, -0.5f},
+                 {Type::Painting, 0.5f, -0.5f}};
     Sound(root->transform(), "signFallSound", engine::AudioClip::Tone("signFall", 330, 0.15f, 0.3f));
     Sound(root->transform(), "signFlipSound", engine::AudioClip::Tone("signFlip", 880, 0.08f, 0.3f));
-    sign->signFall = root->transform()->Find("signFallSound")->gameObject()->GetComponent<engine::AudioSource>();
-    sign->signFlip = root->transform()->Find("signFlipSound")->gameObject()->GetComponent<engine::AudioSource>();
+    sign->signFall =
+        root->transform()->Find("signFallSound")->gameObject()->GetComponent<engine::AudioSource>();
+    sign->signFlip =
+        root->transform()->Find("signFlipSound")->gameObject()->GetComponent<engine::AudioSource>();
     return sign;
 }
 

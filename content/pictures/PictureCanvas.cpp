@@ -69,10 +69,8 @@ Shape Arc(Vector2 center, float radius, float width, float fromDegrees, float to
         [=](Vector2 p) {
             const Vector2 d = p - center;
             float a = std::atan2(d.y, d.x);
-            while (a < a0)
-                a += 2 * kPi;
-            while (a > a0 + 2 * kPi)
-                a -= 2 * kPi;
+            while (a < a0) a += 2 * kPi;
+            while (a > a0 + 2 * kPi) a -= 2 * kPi;
             if (a <= a1)
                 return std::fabs(Length(d) - radius) - h;
             return std::min(Length(p - e0), Length(p - e1)) - h;  // round ends
@@ -84,7 +82,8 @@ Shape RoundRect(Vector2 center, Vector2 halfSize, float cornerRadius) {
     const float r = std::min({cornerRadius, halfSize.x, halfSize.y});
     return Bounded(
         [=](Vector2 p) {
-            const Vector2 q(std::fabs(p.x - center.x) - halfSize.x + r, std::fabs(p.y - center.y) - halfSize.y + r);
+            const Vector2 q(std::fabs(p.x - center.x) - halfSize.x + r,
+                            std::fabs(p.y - center.y) - halfSize.y + r);
             const Vector2 outside(std::max(q.x, 0.0f), std::max(q.y, 0.0f));
             return Length(outside) + std::min(std::max(q.x, q.y), 0.0f) - r;
         },
@@ -123,7 +122,8 @@ Shape Polygon(std::vector<Vector2> corners) {
 Shape RegularPolygon(Vector2 center, float radius, int sides, float rotationDegrees) {
     std::vector<Vector2> corners;
     for (int i = 0; i < sides; ++i) {
-        const float a = (rotationDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(sides)) * kPi / 180.0f;
+        const float a =
+            (rotationDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(sides)) * kPi / 180.0f;
         corners.push_back(center + Vector2(std::cos(a), std::sin(a)) * radius);
     }
     return Polygon(std::move(corners));
@@ -144,7 +144,8 @@ Shape Intersection(const Shape& a, const Shape& b) {
 }
 
 PictureCanvas::PictureCanvas(int width, int height)
-    : width_(std::max(1, width)), height_(std::max(1, height)),
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color(0, 0, 0, 0)) {}
 
 void PictureCanvas::Fill(const Shape& shape, const Color& color) {
@@ -163,7 +164,8 @@ void PictureCanvas::Fill(const Shape& shape, const Color& color) {
             const float coverage = std::clamp(0.5f - shape.distance(p) * unit, 0.0f, 1.0f);
             if (coverage <= 0.0f)
                 continue;
-            Color& dst = pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+            Color& dst =
+                pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
             const float a = color.a * coverage;
             const float outA = a + dst.a * (1.0f - a);
             if (outA <= 0.0f)
@@ -176,7 +178,8 @@ void PictureCanvas::Fill(const Shape& shape, const Color& color) {
     }
 }
 
-void PictureCanvas::FillOutlined(const Shape& shape, const Color& color, float outline, const Color& outlineColor) {
+void PictureCanvas::FillOutlined(const Shape& shape, const Color& color, float outline,
+                                 const Color& outlineColor) {
     Fill(Grown(shape, outline), outlineColor);
     Fill(shape, color);
 }

@@ -113,7 +113,8 @@ TexturePtr Wiper(bool on) {
     c.Fill(RoundRect({0.5f, 0.5f}, {0.44f, 0.44f}, 0.13f), kWhite);
     c.Fill(RoundRect({0.5f, 0.5f}, {0.4f, 0.4f}, 0.11f), face);
     // The windscreen, the blade swept across it, and rain drops.
-    c.FillOutlined(Polygon({{0.2f, 0.3f}, {0.8f, 0.3f}, {0.72f, 0.72f}, {0.28f, 0.72f}}), Color(0.85f, 0.95f, 1), 0.02f);
+    c.FillOutlined(Polygon({{0.2f, 0.3f}, {0.8f, 0.3f}, {0.72f, 0.72f}, {0.28f, 0.72f}}),
+                   Color(0.85f, 0.95f, 1), 0.02f);
     c.Fill(Arc({0.5f, 0.3f}, 0.3f, 0.03f, 30, 150), Color(0.55f, 0.75f, 0.9f));
     c.Fill(Segment({0.5f, 0.31f}, {0.68f, 0.58f}, 0.05f), kOutline);
     for (Vector2 d : {Vector2(0.36f, 0.6f), Vector2(0.3f, 0.45f), Vector2(0.45f, 0.52f)})
@@ -142,7 +143,11 @@ TexturePtr LeverPanel() {
         c.Fill(RoundRect({w / 2, h / 2}, {0.42f, h / 2 - 0.08f}, 0.08f), Color(0.22f, 0.24f, 0.3f));
         // Go: green arrows at the top, where the knob goes for full speed.
         for (float y : {h - 0.33f, h - 0.47f})
-            c.Fill(Polygon({{0.1f, y}, {0.25f, y + 0.12f}, {0.4f, y}, {0.4f, y - 0.06f}, {0.25f, y + 0.06f},
+            c.Fill(Polygon({{0.1f, y},
+                            {0.25f, y + 0.12f},
+                            {0.4f, y},
+                            {0.4f, y - 0.06f},
+                            {0.25f, y + 0.06f},
                             {0.1f, y - 0.06f}}),
                    Color(0.3f, 0.9f, 0.3f));
         // Stop: a red bar at the bottom.
@@ -170,6 +175,39 @@ TexturePtr SteeringWheel() {
     return t;
 }
 
+TexturePtr Radio() {
+    static TexturePtr t = [] {
+        PictureCanvas c(160, 64);  // as the radio's front: 2.5 wide, 1 high
+        c.Fill(RoundRect({1.25f, 0.5f}, {1.24f, 0.49f}, 0.15f), kOutline);
+        c.Fill(RoundRect({1.25f, 0.5f}, {1.17f, 0.42f}, 0.12f), Color(0.55f, 0.3f, 0.75f));
+        c.Fill(Circle({0.45f, 0.5f}, 0.3f), kOutline);
+        for (float r : {0.22f, 0.12f}) c.Fill(Ring({0.45f, 0.5f}, r, 0.04f), Color(0.75f, 0.75f, 0.8f));
+        // A note: two heads and their beam.
+        c.Fill(Ellipse({1.08f, 0.3f}, {0.09f, 0.07f}), kWhite);
+        c.Fill(Ellipse({1.38f, 0.36f}, {0.09f, 0.07f}), kWhite);
+        c.Fill(Segment({1.16f, 0.31f}, {1.16f, 0.72f}, 0.04f), kWhite);
+        c.Fill(Segment({1.46f, 0.37f}, {1.46f, 0.78f}, 0.04f), kWhite);
+        c.Fill(Segment({1.16f, 0.72f}, {1.46f, 0.78f}, 0.07f), kWhite);
+        c.Fill(Circle({2.05f, 0.5f}, 0.24f), kWhite);
+        c.Fill(Circle({2.05f, 0.5f}, 0.18f), Color(1.0f, 0.8f, 0.1f));
+        c.Fill(Segment({2.05f, 0.5f}, {2.05f, 0.68f}, 0.05f), kOutline);
+        return c.ToTexture("Radio");
+    }();
+    return t;
+}
+
+TexturePtr Mirror() {
+    static TexturePtr t = [] {
+        PictureCanvas c(180, 64);  // as the mirror: 2.8 wide, 1 high
+        c.Fill(RoundRect({1.4f, 0.5f}, {1.39f, 0.49f}, 0.3f), kOutline);
+        c.Fill(RoundRect({1.4f, 0.5f}, {1.3f, 0.4f}, 0.25f), Color(0.7f, 0.85f, 0.95f));
+        c.Fill(RoundRect({1.4f, 0.35f}, {1.22f, 0.16f}, 0.12f), Color(0.55f, 0.72f, 0.88f));
+        c.Fill(Segment({0.6f, 0.72f}, {1.3f, 0.72f}, 0.06f), Color(1, 1, 1, 0.8f));
+        return c.ToTexture("Mirror");
+    }();
+    return t;
+}
+
 TexturePtr DragHand() {
     static TexturePtr t = [] {
         PictureCanvas c(256, 256);
@@ -177,17 +215,16 @@ TexturePtr DragHand() {
         // Arrows to the left and right.
         for (float dir : {-1.0f, 1.0f}) {
             const float tip = 0.5f + dir * 0.46f, base = 0.5f + dir * 0.3f;
-            c.FillOutlined(Polygon({{tip, 0.78f}, {base, 0.9f}, {base, 0.66f}}), Color(1, 0.85f, 0.1f), 0.015f);
+            c.FillOutlined(Polygon({{tip, 0.78f}, {base, 0.9f}, {base, 0.66f}}), Color(1, 0.85f, 0.1f),
+                           0.015f);
         }
         c.FillOutlined(Segment({0.26f, 0.78f}, {0.74f, 0.78f}, 0.07f), Color(1, 0.85f, 0.1f), 0.015f);
         // The hand: palm, pointing finger and a thumb.
         const Shape palm = RoundRect({0.5f, 0.3f}, {0.15f, 0.16f}, 0.08f);
         const Shape finger = RoundRect({0.47f, 0.56f}, {0.05f, 0.16f}, 0.05f);
         const Shape thumb = RoundRect({0.33f, 0.36f}, {0.05f, 0.1f}, 0.05f);
-        for (const Shape& s : {palm, finger, thumb})
-            c.Fill(Grown(s, 0.02f), kOutline);
-        for (const Shape& s : {palm, finger, thumb})
-            c.Fill(s, skin);
+        for (const Shape& s : {palm, finger, thumb}) c.Fill(Grown(s, 0.02f), kOutline);
+        for (const Shape& s : {palm, finger, thumb}) c.Fill(s, skin);
         return c.ToTexture("DragHand");
     }();
     return t;

@@ -65,8 +65,6 @@ GameObject* BuildLook(const Look& look) {
     body->transform()->SetParent(root->transform(), false);
     body->transform()->SetLocalPosition({0, look.body.y * 0.5f, -look.body.z * 0.5f});
     body->transform()->SetLocalScale(look.body);
-    // Solid: the bus halts or slides along a house instead of driving through it.
-    body->AddComponent<engine::BoxCollider>();
     GameObject* roof = engine::CreatePrimitive(PrimitiveType::Cube, look.roof, "Roof");
     roof->transform()->SetParent(root->transform(), false);
     roof->transform()->SetLocalPosition({0, look.body.y + 0.4f, -look.body.z * 0.5f});
@@ -75,6 +73,11 @@ GameObject* BuildLook(const Look& look) {
     door->transform()->SetParent(root->transform(), false);
     door->transform()->SetLocalPosition({0, 1.2f, 0.05f});
     door->transform()->SetLocalScale({1.4f, 2.4f, 0.2f});
+    // Solid: the bus halts or slides along a house instead of driving through it. The box
+    // sits on the unscaled root, sized in world units like the body.
+    auto* solid = root->AddComponent<engine::BoxCollider>();
+    solid->SetCenter({0, look.body.y * 0.5f, -look.body.z * 0.5f});
+    solid->SetSize(look.body);
     auto* building = root->AddComponent<Building>();
     building->size = look.size;
     return root;

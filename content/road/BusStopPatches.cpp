@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
@@ -79,9 +79,9 @@ void Spot(Transform* root, const Vector3& position, float yaw, Building::Buildin
     spot->markerRenderer = mark->GetComponent<engine::Renderer>();
 }
 
-// A situation whose volume covers the approach to the bay for a bus driving along
-// `along` (+1 north, -1 south): it pulls the bus from the road into the bay.
-StopSituation* Situation(Transform* root, const std::string& name, float along, float bayX) {
+}  // namespace
+
+StopSituation* AddBaySituation(Transform* root, const std::string& name, float along, float bayX) {
     const float z0 = -7.0f * along;
     Transform* t = Node(name, root, {2, 0, z0});
     t->gameObject()->SetLayer(kTriggerLayer);
@@ -107,6 +107,8 @@ StopSituation* Situation(Transform* root, const std::string& name, float along, 
     return situation;
 }
 
+namespace {
+
 // A straight tile with a lay-by on the east side; `name` must be unique in the scene.
 Patch* BayPatch(const std::string& name, float shelterZ, const std::vector<Vector3>& spots) {
     GameObject* rootObject = GameObject::Create(name);
@@ -125,8 +127,8 @@ Patch* BayPatch(const std::string& name, float shelterZ, const std::vector<Vecto
     Box("BayLine", Color(1.0f, 0.85f, 0.1f, 1), root, {bayX, 0.027f, 0}, {0.15f, 0.02f, 14.0f});
     Box("Kerb", kKerb, root, {bayX + 2.3f, 0.08f, 0}, {0.6f, 0.16f, 18.0f});
 
-    std::vector<StopSituation*> situations = {Situation(root, "StopSituationNorth", 1.0f, bayX),
-                                              Situation(root, "StopSituationSouth", -1.0f, bayX)};
+    std::vector<StopSituation*> situations = {AddBaySituation(root, "StopSituationNorth", 1.0f, bayX),
+                                              AddBaySituation(root, "StopSituationSouth", -1.0f, bayX)};
     BusStop* stop = AddBusStop(patch, situations, spots, -90.0f);
     // The shelter stands with the stop: hidden with it until the patch is first attached.
     Transform* st = stop->transform();

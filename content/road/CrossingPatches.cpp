@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "content/road/PatchBuilder.h"
+#include "content/scenery/RoadsideScenery.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationCurve.h"
@@ -11,6 +12,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
@@ -21,6 +23,7 @@
 #include "game/situations/StopSituation.h"
 #include "game/situations/TrafficLight.h"
 #include "game/situations/TrainCrossing.h"
+#include "game/situations/ZebraCrossing.h"
 #include "minigames/painting/TexturePlane.h"
 
 namespace content {
@@ -347,6 +350,7 @@ Patch* BoatCrossingPatch(const Materials& m) {
     crossing->boatParticleSystems.emplace_back(ps);
     crossing->bridgeA = Leaf(b, "BridgeA", -bank, 1.0f);
     crossing->bridgeB = Leaf(b, "BridgeB", bank, -1.0f);
+    AddDrawbridgeScenery(b.root(), bank);
     for (float yaw : {0.0f, 180.0f}) {
         BusStopCamera* cam = StopCamera(b, Turned(yaw, Vector3(13, 7, -17)), Vector3(0, 1.0f, 0));
         crossing->stopSituations.emplace_back(Approach(b, yaw == 0.0f ? "ApproachSouth" : "ApproachNorth", yaw,
@@ -357,10 +361,55 @@ Patch* BoatCrossingPatch(const Materials& m) {
     return b.patch();
 }
 
+// ---- zebra crossing
+
+Patch* ZebraCrossingPatch(const Materials& m) {
+    PatchBuilder b("ZebraCrossing01", m);
+    b.TileGround();
+    b.Road(kSouth, {0, 0, -2.0f});
+    b.Road({0, 0, -2.0f}, {0, 0, 2.0f}, true, true, false);
+    b.Road({0, 0, 2.0f}, kNorth);
+    for (float x = -3.25f; x <= 3.3f; x += 1.3f)
+        b.Box("ZebraStripe", m.line, {x, 0.03f, 0}, {0.7f, 0.02f, 3.2f});
+    b.SpotLeft(-12, Size::Small);
+    b.SpotRight(12, Size::Small);
+
+    GameObject* owner = GameObject::Create("ZebraCrossing");
+    owner->transform()->SetParent(b.root(), false);
+    const int zebraLayer = engine::LayerMask::NameToLayer("zebra");
+    if (zebraLayer >= 0)
+        owner->SetLayer(zebraLayer);
+    // The walking surface the animals cast down onto; flattened onto the road at start.
+    auto* surface = owner->AddComponent<engine::BoxCollider>();
+    surface->SetSize({kRoadWidth + 4.0f, 1.0f, 3.2f});
+    auto* crossing = owner->AddComponent<ZebraCrossing>();
+    crossing->patch = b.patch();
+    crossing->ground = b.Node("ZebraGround", {0, 0.04f, 0}, owner->transform());
+    // Two places at each kerb; each animal walks straight over to the other kerb.
+    for (float side : {-1.0f, 1.0f})
+        for (float z : {-0.7f, 0.7f}) {
+            Transform* spot = b.Node("ZebraAnimalSpot", {side * (kHalfRoad + 1.2f), 0, z}, owner->transform());
+            spot->SetLocalRotation(engine::Quat::Euler(0, side > 0 ? -90.0f : 90.0f, 0));
+            Transform* target = b.Node("TargetSpot", {-side * (kHalfRoad + 1.2f), 0, z}, owner->transform());
+            target->SetLocalRotation(engine::Quat::Euler(0, side > 0 ? 90.0f : -90.0f, 0));
+            auto* place = spot->gameObject()->AddComponent<ZebraAnimalSpot>();
+            place->targetSpot = target;
+            place->zebraCrossing = crossing;
+        }
+    for (float yaw : {0.0f, 180.0f}) {
+        BusStopCamera* cam = StopCamera(b, Turned(yaw, Vector3(10, 5, -13)), Vector3(0, 0.5f, 0));
+        crossing->stopSituations.emplace_back(Approach(b, yaw == 0.0f ? "ApproachSouth" : "ApproachNorth", yaw,
+                                                       -3.5f - kBusFront, Type::ZebraCrossing, cam));
+    }
+    b.Entry(kSouth, kYawSouth);
+    b.Entry(kNorth, kYawNorth);
+    return b.patch();
+}
+
 }  // namespace
 
 std::vector<Patch*> CreateCrossingPatches(const Materials& m) {
-    return {CarCrossingPatch(m), TrainCrossingPatch(m), BoatCrossingPatch(m)};
+    return {CarCrossingPatch(m), TrainCrossingPatch(m), BoatCrossingPatch(m), ZebraCrossingPatch(m)};
 }
 
 void ApplyTestPatchDraws() {

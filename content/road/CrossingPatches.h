@@ -1,6 +1,7 @@
 #pragma once
 // The road patches with crossings: a car crossing with traffic lights, a railway crossing
-// with gates and a train, and a canal with a drawbridge and a boat. Each lays its road
+// with gates and a train, a canal with a drawbridge and a boat, and a zebra crossing
+// where animals walk across. Each lays its road
 // straight through from the south entry to the north one (the car crossing has four arms).
 #include <string>
 #include <vector>

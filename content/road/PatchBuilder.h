@@ -236,11 +236,15 @@ public:
         GameObject* t = engine::CreatePrimitive(PrimitiveType::Cylinder, m_.trunk, "Trunk");
         Place(t, nullptr, position + Vector3(0, 1.5f, 0), 0.0f);
         t->transform()->SetLocalScale({0.6f, 1.5f, 0.6f});
-        // The trunk is solid (the cylinder spans 2 units in its own frame).
-        t->AddComponent<engine::BoxCollider>()->SetSize({1.0f, 2.0f, 1.0f});
         GameObject* c = engine::CreatePrimitive(PrimitiveType::Sphere, m_.crown, "Crown");
         Place(c, nullptr, position + Vector3(0, 4.0f, 0), 0.0f);
         c->transform()->SetLocalScale({4, 4, 4});
+        // The trunk is solid: a box on an unscaled node, sized in world units.
+        GameObject* solid = GameObject::Create("TreeSolid");
+        Place(solid, nullptr, position, 0.0f);
+        auto* box = solid->AddComponent<engine::BoxCollider>();
+        box->SetCenter({0, 1.5f, 0});
+        box->SetSize({0.7f, 3.0f, 0.7f});
     }
 
     Transform* Node(const std::string& name, const Vector3& position, Transform* parent = nullptr) {

@@ -8,6 +8,7 @@
 #include "content/road/PatchBuilder.h"
 #include "content/road/BusStopPatches.h"
 #include "content/road/ServiceBuildingPatches.h"
+#include "content/scenery/RoadsideScenery.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
@@ -144,6 +145,7 @@ Patch* Tunnel(const Materials& m) {
     }
     b.Tree({-12, 0, -17});
     b.Tree({12, 0, 17});
+    AddTunnelLights(b.root(), half, kHalfRoad + 0.75f, 5.25f);
     b.Entry(kSouth, kYawSouth);
     b.Entry(kNorth, kYawNorth);
     return b.patch();
@@ -184,6 +186,7 @@ Patch* Trees(const Materials& m) {
         b.Tree({-8.5f, 0, z});
         b.Tree({8.5f, 0, z + 4.0f});
     }
+    AddParkLife(b.root(), {{-8.5f, 6.1f, -8.0f}, {8.5f, 6.1f, 4.0f}, {-8.5f, 6.1f, 16.0f}}, {-14.0f, 0, -4.0f});
     b.Entry(kSouth, kYawSouth);
     b.Entry(kNorth, kYawNorth);
     return b.patch();
@@ -214,9 +217,9 @@ Patch* StopBay(const Materials& m) {
     situation->situationType = StopSituation::SituationType::BusStop;
     situation->driveInPoint = b.Node("DriveInPoint", {0.5f, 0, 1}, t);  // patch (2.5, 0, -6)
     situation->stopPoint = b.Node("StopPoint", {4.0f, 0, 11}, t);       // patch (6, 0, 4), in the bay
-    // The bus stands in the bay until the owner releases it: keep its view meanwhile.
-    situation->keepCameraOn = true;
-    AddBusStop(b.patch(), {situation}, {{kHalfRoad + 5.0f, 0, 1}, {kHalfRoad + 5.0f, 0, 3.5f}}, -90.0f);
+    // A bus coming from the north has its own approach to the bay.
+    StopSituation* south = AddBaySituation(b.root(), "StopSituationSouth", -1.0f, kHalfRoad + 2.0f);
+    AddBusStop(b.patch(), {situation, south}, {{kHalfRoad + 5.0f, 0, 1}, {kHalfRoad + 5.0f, 0, 3.5f}}, -90.0f);
 
     Transform* camNode = b.Node("StopCamera", {16, 6, 16});
     camNode->LookAt(Vector3(5, 1, -1));

@@ -63,7 +63,9 @@ void Entry(Transform* root, const Vector3& at, float yaw) {
     auto* volume = t->gameObject()->AddComponent<engine::BoxCollider>();
     volume->SetIsTrigger(true);
     volume->SetCenter({0, 2.5f, 0});
-    volume->SetSize({kRoadWidth + 2.0f, 6.0f, 2.0f});
+    // Across the tile's whole edge but its corners, as on every patch: a bus beside the
+    // road's centre still crosses the seam.
+    volume->SetSize({2 * kHalfTile - 4.0f, 6.0f, 2.0f});
     t->gameObject()->AddComponent<EntryMarker>();
 }
 
@@ -95,29 +97,36 @@ DepotAnimal* BuildDepotAnimal(Transform* root) {
           {0.05f, 0.05f, 0.03f});
     Shape(PrimitiveType::Sphere, "EyeR", Color(0.05f, 0.05f, 0.05f, 1), shape, {0.07f, 0.7f, 0.15f},
           {0.05f, 0.05f, 0.03f});
-    GameObject* arm = Shape(PrimitiveType::Capsule, "Arm", fur, shape, {0.2f, 0.5f, 0}, {0.08f, 0.16f, 0.08f});
+    GameObject* arm =
+        Shape(PrimitiveType::Capsule, "Arm", fur, shape, {0.2f, 0.5f, 0}, {0.08f, 0.16f, 0.08f});
     (void)arm;
     auto* anim = t->gameObject()->AddComponent<engine::Animation>();
     anim->playAutomatically = false;
     auto* depot = t->gameObject()->AddComponent<DepotAnimal>();
     auto waiting = engine::AnimationClip::Create("depotWaiting");
-    waiting->SetCurve("Shape", "localPosition.y", engine::AnimationCurve::Linear({{0, 0}, {1, 0.03f}, {2, 0}}));
+    waiting->SetCurve("Shape", "localPosition.y",
+                      engine::AnimationCurve::Linear({{0, 0}, {1, 0.03f}, {2, 0}}));
     waiting->wrapMode = engine::WrapMode::Loop;
     auto waving = engine::AnimationClip::Create("depotWaving");
     waving->SetCurve("Shape/Arm", "localEulerAngles.z",
                      engine::AnimationCurve::Linear({{0, 120}, {0.3f, 160}, {0.6f, 120}}));
-    waving->SetCurve("Shape/Arm", "localPosition.y", engine::AnimationCurve::Linear({{0, 0.75f}, {0.6f, 0.75f}}));
+    waving->SetCurve("Shape/Arm", "localPosition.y",
+                     engine::AnimationCurve::Linear({{0, 0.75f}, {0.6f, 0.75f}}));
     waving->wrapMode = engine::WrapMode::Loop;
     depot->waitingClip = waiting;
     depot->wavingClip = waving;
     depot->happySound = Sound(t, "happy", engine::AudioClip::Chord("depotHappy", {392, 494}, 0.3f, 0.3f));
     depot->yeahSound = Sound(t, "yeah", engine::AudioClip::Chord("depotYeah", {440, 554, 659}, 0.3f, 0.3f));
-    depot->byeSound = Sound(t, "bye", engine::AudioClip::Concat("depotBye", {engine::AudioClip::Tone("b1", 659, 0.15f, 0.3f), engine::AudioClip::Tone("b2", 494, 0.2f, 0.3f)}));
+    depot->byeSound =
+        Sound(t, "bye",
+              engine::AudioClip::Concat("depotBye", {engine::AudioClip::Tone("b1", 659, 0.15f, 0.3f),
+                                                     engine::AudioClip::Tone("b2", 494, 0.2f, 0.3f)}));
     return depot;
 }
 
 ServiceBuildingSign* BuildSign(Transform* root) {
-    Transform* t = Node("ServiceBuildingSign", root, {7.5f, 0, 7.0f}, -90.0f);
+    // Facing the traffic that comes from the south entry.
+    Transform* t = Node("ServiceBuildingSign", root, {7.5f, 0, -9.0f}, 180.0f);
     Box("Pole", Color(0.5f, 0.5f, 0.55f, 1), t, {0, 1.5f, 0}, {0.15f, 3.0f, 0.15f});
     auto* sign = t->gameObject()->AddComponent<ServiceBuildingSign>();
     // Washing: blue with white bubbles; fuel: red with a pump; painting: a rainbow.
@@ -128,7 +137,8 @@ ServiceBuildingSign* BuildSign(Transform* root) {
     GameObject* gas = Box("GasFace", Color(0.9f, 0.15f, 0.1f, 1), t, {0, 3.6f, 0}, {1.8f, 1.2f, 0.1f});
     Box("Pump", Color(1, 1, 1, 1), gas->transform(), {0, 0, 0.6f}, {0.25f, 0.6f, 1.0f});
     GameObject* paint = Box("PaintingFace", Color(1, 1, 1, 1), t, {0, 3.6f, 0}, {1.8f, 1.2f, 0.1f});
-    const Color stripes[] = {{0.9f, 0.1f, 0.1f, 1}, {1, 0.8f, 0.1f, 1}, {0.2f, 0.7f, 0.2f, 1}, {0.2f, 0.4f, 0.9f, 1}};
+    const Color stripes[] = {
+        {0.9f, 0.1f, 0.1f, 1}, {1, 0.8f, 0.1f, 1}, {0.2f, 0.7f, 0.2f, 1}, {0.2f, 0.4f, 0.9f, 1}};
     for (int i = 0; i < 4; ++i)
         Box("Stripe", stripes[i], paint->transform(), {-0.3f + 0.2f * i, 0, 0.6f}, {0.18f, 0.8f, 1.0f});
     sign->washingRenderer = wash->GetComponent<engine::Renderer>();
@@ -179,7 +189,8 @@ Patch* CreateServiceBuildingPatch() {
     auto* sb = building->gameObject()->AddComponent<ServiceBuilding>();
     sb->patch = patch;
     sb->washBuilding = Hall(building, "WashHall", Color(0.55f, 0.8f, 0.95f, 1), Color(0.1f, 0.35f, 0.8f, 1));
-    sb->gasBuilding = Hall(building, "GasStation", Color(0.95f, 0.95f, 0.9f, 1), Color(0.85f, 0.15f, 0.1f, 1));
+    sb->gasBuilding =
+        Hall(building, "GasStation", Color(0.95f, 0.95f, 0.9f, 1), Color(0.85f, 0.15f, 0.1f, 1));
     sb->customizeBuilding =
         Hall(building, "PaintShop", Color(0.95f, 0.75f, 0.85f, 1), Color(0.55f, 0.25f, 0.75f, 1));
     GameObject* marker = Box("Marker", Color(1, 0, 1, 1), building, {8, 0.5f, 0}, {1, 1, 1});

@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -114,6 +118,76 @@ bool FileIO::WriteAtomic(const std::string& path, const std::string& data, std::
         ::close(dir);
     }
     return true;
+}
+
+namespace {
+namespace fs = std::filesystem;
+
+// rel is inside base (both canonical).
+bool Within(const fs::path& base, const fs::path& p) {
+    auto b = base.begin(), e = base.end();
+    auto i = p.begin();
+    for (; b != e; ++b, ++i)
+        if (i == p.end() || *i != *b)
+            return false;
+    return true;
+}
+
+std::set<std::string>& Reported() {
+    static std::set<std::string> reported;
+    static bool resetRegistered = false;
+    if (!resetRegistered) {
+        resetRegistered = true;
+        ResetRegistry::Add([] { Reported().clear(); });
+    }
+    return reported;
+}
+}  // namespace
+
+bool FileIO::CheckOwnFolder(const std::string& folder, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    std::error_code ec;
+    fs::file_status self = fs::symlink_status(folder, ec);
+    if (ec || self.type() == fs::file_type::not_found)
+        return true;
+    if (fs::is_symlink(self))
+        return fail(folder + " is a symbolic link");
+    if (!fs::is_directory(self))
+        return fail(folder + " is not a folder");
+    fs::path root = fs::canonical(folder, ec);
+    if (ec)
+        return fail(folder + ": " + ec.message());
+    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+    if (ec)
+        return fail(folder + ": " + ec.message());
+    for (; it != end; it.increment(ec)) {
+        if (ec)
+            return fail(folder + ": " + ec.message());
+        if (!it->is_symlink(ec))
+            continue;
+        std::error_code targetError;
+        // Links to files are harmless: saves replace them and reads refuse them.
+        if (!fs::is_directory(it->path(), targetError))
+            continue;
+        fs::path target = fs::canonical(it->path(), targetError);
+        if (targetError || !Within(root, target))
+            return fail(it->path().string() + " is a symbolic link to a folder outside " + folder);
+    }
+    return true;
+}
+
+bool FileIO::OwnFolderUsable(const std::string& folder, const std::string& user) {
+    std::string why;
+    if (CheckOwnFolder(folder, &why))
+        return true;
+    if (Reported().insert(folder).second)
+        Debug::LogError(user + ": the folder " + folder + " is refused (" + why +
+                        "); going on without saving there");
+    return false;
 }
 
 }  // namespace engine

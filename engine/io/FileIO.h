@@ -17,6 +17,14 @@ public:
     // folder: after a crash the file holds the old or the new contents, never a mix, and
     // the old file stays until the new one replaces it.
     static bool WriteAtomic(const std::string& path, const std::string& data, std::string* error = nullptr);
+
+    // A folder the game keeps its own files in (data, cache): refused when it is a symbolic
+    // link itself, or holds, at any depth, a link to a folder outside it, so nothing is read,
+    // written or deleted through a planted link. A missing folder is fine (it gets created).
+    static bool CheckOwnFolder(const std::string& folder, std::string* error = nullptr);
+    // CheckOwnFolder with one error line per refused folder and world ("<user>: the folder ...
+    // is refused (...); going on without saving there").
+    static bool OwnFolderUsable(const std::string& folder, const std::string& user);
 };
 
 }  // namespace engine

@@ -5,10 +5,14 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <mutex>
 
+#include "engine/core/Log.h"
 #include "engine/io/FileIO.h"
 #include "engine/math/Math.h"
 
@@ -94,11 +98,19 @@ struct HttpClient::Transfer {
     std::string earlyError;  // fails at the next pump without a transfer
     std::string statusLine;  // of the last response, for the reason phrase
     std::string location;    // its Location header, for refused redirects
+    std::uint64_t maxBody = 0;
+    std::uint64_t received = 0;
+    bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     static size_t OnWrite(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         size_t bytes = size * count;
+        if (bytes > t->maxBody || t->received > t->maxBody - bytes) {
+            t->tooLarge = true;
+            return 0;
+        }
+        t->received += bytes;
         // Returning less than given makes libcurl end the transfer (an abort).
         return t->request->Append(data, bytes) ? bytes : 0;
     }
@@ -147,7 +159,23 @@ struct HttpClient::Transfer {
     }
 };
 
-HttpClient::HttpClient() {
+HttpClient::Limits HttpClient::DefaultLimits() {
+    Limits limits;
+    if (const char* env = std::getenv("BUSGAME_HTTP_MAX_BODY_BYTES")) {
+        char* end = nullptr;
+        errno = 0;
+        unsigned long long v = std::strtoull(env, &end, 10);
+        if (errno == 0 && end != env && *end == '\0' && v > 0 && env[0] != '-')
+            limits.maxBodyBytes = v;
+        else
+            Debug::LogError(std::string("BUSGAME_HTTP_MAX_BODY_BYTES is not a positive byte count: ") + env);
+    }
+    return limits;
+}
+
+HttpClient::HttpClient() : HttpClient(DefaultLimits()) {}
+
+HttpClient::HttpClient(Limits limits) : limits_(limits) {
     GlobalInit();
     multi_ = curl_multi_init();
 }
@@ -191,7 +219,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, float timeo
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(limits_.maxRedirects, 0)));
         // Loopback never goes through a proxy from the environment; other hosts may.
         curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -203,9 +231,22 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, float timeo
         curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
         curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
         curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        if (timeoutSeconds > 0.0f) {
-            int ms = Mathf::SaturatingToInt(static_cast<double>(timeoutSeconds) * 1000.0);
+        t->maxBody = limits_.maxBodyBytes;
+        // A declared length above the cap fails before any of the body arrives.
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(std::min<std::uint64_t>(limits_.maxBodyBytes, INT64_MAX)));
+        float timeout = timeoutSeconds > 0.0f ? timeoutSeconds : limits_.defaultTimeoutSeconds;
+        if (timeout > 0.0f) {
+            int ms = Mathf::SaturatingToInt(static_cast<double>(timeout) * 1000.0);
             curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(ms, 1)));
+        }
+        if (limits_.connectTimeoutSeconds > 0.0f) {
+            int ms = Mathf::SaturatingToInt(static_cast<double>(limits_.connectTimeoutSeconds) * 1000.0);
+            curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(ms, 1)));
+        }
+        if (limits_.lowSpeedBytesPerSecond > 0 && limits_.lowSpeedSeconds > 0) {
+            curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytesPerSecond);
+            curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits_.lowSpeedSeconds);
         }
         if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) == CURLM_OK)
             t->inMulti = true;
@@ -261,7 +302,10 @@ void HttpClient::Pump() {
             std::string error;
             if (result != CURLE_OK) {
                 error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result);
-                if (result == CURLE_UNSUPPORTED_PROTOCOL) {
+                if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+                    error = "Response body too large (limit " + std::to_string(t.maxBody) + " bytes)";
+                    t.request->DropBody();
+                } else if (result == CURLE_UNSUPPORTED_PROTOCOL) {
                     // Our own check passed the first URL, so this is a redirect elsewhere.
                     std::string scheme = SchemeOf(t.location);
                     error = "Redirect to a URL scheme not allowed: " + (scheme.empty() ? std::string("?") : scheme);

@@ -91,4 +91,9 @@ bool HttpRequest::Append(const char* data, size_t size) {
     return true;
 }
 
+void HttpRequest::DropBody() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::uint8_t>().swap(bytes_);
+}
+
 }  // namespace engine

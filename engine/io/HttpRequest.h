@@ -52,6 +52,7 @@ private:
     void Finish(std::string error, long responseCode);
     void SetProgress(std::uint64_t now, std::uint64_t total);
     bool Append(const char* data, size_t size);  // false once aborted
+    void DropBody();
     bool abortRequested() const { return abortRequested_.load(); }
 
     const std::string url_;

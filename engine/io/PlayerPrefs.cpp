@@ -84,6 +84,8 @@ void LoadFromDisk(PrefsState& s) {
     s.values.clear();
     const fs::path path = PlayerPrefs::FilePath();
     std::error_code ec;
+    if (!FileIO::OwnFolderUsable(path.parent_path().string(), "PlayerPrefs"))
+        return;
     if (!fs::exists(path, ec))
         return;
     std::string text;
@@ -197,6 +199,8 @@ bool PlayerPrefs::Save() {
 
     const fs::path path = FilePath();
     const fs::path folder = path.parent_path();
+    if (!FileIO::OwnFolderUsable(folder.string(), "PlayerPrefs"))
+        return false;
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {

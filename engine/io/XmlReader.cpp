@@ -3,6 +3,8 @@
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 
 namespace engine {
@@ -40,6 +42,68 @@ std::string Trimmed(const char* message) {
     return m;
 }
 
+// The most attributes on one start tag, found by a lexical pass: markup in comments, CDATA,
+// processing instructions and the document type is skipped, quoted values are stepped over.
+int MostAttributes(const std::string& text) {
+    int most = 0;
+    size_t i = 0, n = text.size();
+    auto skipTo = [&](const char* end) {
+        size_t at = text.find(end, i);
+        i = at == std::string::npos ? n : at + std::strlen(end);
+    };
+    while (i < n) {
+        size_t lt = text.find('<', i);
+        if (lt == std::string::npos)
+            break;
+        i = lt + 1;
+        if (text.compare(lt, 4, "<!--") == 0) {
+            skipTo("-->");
+        } else if (text.compare(lt, 9, "<![CDATA[") == 0) {
+            skipTo("]]>");
+        } else if (text.compare(lt, 2, "<?") == 0) {
+            skipTo("?>");
+        } else if (text.compare(lt, 2, "<!") == 0) {
+            // Document type: ends at a '>' outside quotes and the internal subset's brackets.
+            int brackets = 0;
+            char quote = 0;
+            for (; i < n; ++i) {
+                char c = text[i];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '[') {
+                    ++brackets;
+                } else if (c == ']') {
+                    --brackets;
+                } else if (c == '>' && brackets <= 0) {
+                    ++i;
+                    break;
+                }
+            }
+        } else {
+            int count = 0;
+            char quote = 0;
+            for (; i < n; ++i) {
+                char c = text[i];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=') {
+                    ++count;
+                } else if (c == '>' || c == '<') {
+                    break;
+                }
+            }
+            most = std::max(most, count);
+        }
+    }
+    return most;
+}
+
 }  // namespace
 
 struct XmlReader::State {
@@ -52,6 +116,9 @@ struct XmlReader::State {
     bool hold = false;
     bool failed = false;
     std::string message;
+    // Counts moves of the underlying reader: a subtree is on its own element only until the
+    // first move after it was made, however the depth compares.
+    unsigned long moves = 0;
 
     ~State() {
         if (reader)
@@ -120,6 +187,7 @@ struct XmlReader::State {
 
     // Result of one libxml2 move: true on a node.
     bool Check(int result) {
+        ++moves;
         if (failed)
             return false;
         if (result < 0) {
@@ -150,8 +218,13 @@ XmlReader::XmlReader(std::string text, Settings settings) : s_(std::make_shared<
     GlobalInit();
     s_->buffer = std::move(text);
     s_->settings = settings;
-    if (s_->buffer.size() > static_cast<size_t>(INT32_MAX)) {
-        s_->Fail("document too large");
+    if (s_->buffer.size() > MaxDocumentBytes) {
+        s_->Fail("document too large (" + std::to_string(s_->buffer.size()) + " bytes, at most " +
+                 std::to_string(MaxDocumentBytes) + ")");
+        return;
+    }
+    if (MostAttributes(s_->buffer) > MaxAttributesPerElement) {
+        s_->Fail("too many attributes on one element (at most " + std::to_string(MaxAttributesPerElement) + ")");
         return;
     }
     // No NOENT (no entity substitution), no DTDLOAD/DTDATTR/DTDVALID, no network.
@@ -166,7 +239,7 @@ XmlReader::XmlReader(std::string text, Settings settings) : s_(std::make_shared<
 }
 
 XmlReader::XmlReader(std::shared_ptr<State> state, int rootDepth, bool empty)
-    : s_(std::move(state)), subtree_(true), emptySubtree_(empty), rootDepth_(rootDepth) {}
+    : s_(std::move(state)), subtree_(true), emptySubtree_(empty), rootDepth_(rootDepth), rootMoves_(s_->moves) {}
 
 XmlReader::~XmlReader() {
     Close();
@@ -177,7 +250,8 @@ XmlReader::XmlReader(XmlReader&& other) noexcept
       phase_(other.phase_),
       subtree_(other.subtree_),
       emptySubtree_(other.emptySubtree_),
-      rootDepth_(other.rootDepth_) {
+      rootDepth_(other.rootDepth_),
+      rootMoves_(other.rootMoves_) {
     other.phase_ = Phase::Ended;
 }
 
@@ -189,6 +263,7 @@ XmlReader& XmlReader::operator=(XmlReader&& other) noexcept {
         subtree_ = other.subtree_;
         emptySubtree_ = other.emptySubtree_;
         rootDepth_ = other.rootDepth_;
+        rootMoves_ = other.rootMoves_;
         other.phase_ = Phase::Ended;
     }
     return *this;
@@ -197,9 +272,12 @@ XmlReader& XmlReader::operator=(XmlReader&& other) noexcept {
 void XmlReader::Close() {
     if (!s_)
         return;
-    if (subtree_ && phase_ != Phase::Ended && !emptySubtree_) {
+    if (subtree_ && phase_ != Phase::Ended && !emptySubtree_ && Outside()) {
+        // A nested reader already moved past this element: the node is the parent's.
+        s_->hold = true;
+    } else if (subtree_ && phase_ != Phase::Ended && !emptySubtree_) {
         // Leave the parent on the element's end tag (or on the element when it is empty).
-        ClearHold();
+        s_->hold = false;
         while (!s_->failed && !s_->eof && !AtSubtreeEnd() && xmlTextReaderDepth(s_->reader) >= rootDepth_) {
             if (!Step())
                 break;
@@ -210,7 +288,8 @@ void XmlReader::Close() {
 }
 
 bool XmlReader::OnNode() const {
-    return s_ && phase_ == Phase::Interactive && !s_->failed && !s_->eof && !(subtree_ && emptySubtree_);
+    return s_ && phase_ == Phase::Interactive && !s_->failed && !s_->eof && !(subtree_ && emptySubtree_) &&
+           !(subtree_ && Outside());
 }
 
 bool XmlReader::eof() const {
@@ -233,7 +312,9 @@ void XmlReader::Fail(const std::string& message) {
 }
 
 void XmlReader::ClearHold() {
-    if (s_)
+    // Only a reader on its own node may drop the hold; an ended subtree's calls must not make
+    // its parent skip the node it is held on.
+    if (OnNode())
         s_->hold = false;
 }
 
@@ -257,11 +338,17 @@ bool XmlReader::Step() {
     return Settle();
 }
 
-bool XmlReader::Inside() const {
-    if (!subtree_)
-        return true;
+bool XmlReader::Outside() const {
+    if (!subtree_ || !s_->reader)
+        return false;
     int d = xmlTextReaderDepth(s_->reader);
-    return d > rootDepth_ || (d == rootDepth_ && s_->rawType() == XML_READER_TYPE_END_ELEMENT);
+    if (d != rootDepth_)
+        return d < rootDepth_;
+    int t = s_->rawType();
+    if (t == XML_READER_TYPE_END_ELEMENT)
+        return false;
+    // At the element's own depth only the element itself (not yet moved from) belongs to it.
+    return !((t == XML_READER_TYPE_ELEMENT || t == XML_READER_TYPE_ATTRIBUTE) && s_->moves == rootMoves_);
 }
 
 bool XmlReader::AtSubtreeEnd() const {
@@ -278,7 +365,7 @@ bool XmlReader::AfterMove(bool moved) {
         phase_ = Phase::Ended;
         return false;
     }
-    if (subtree_ && !Inside()) {
+    if (subtree_ && Outside()) {
         phase_ = Phase::Ended;
         s_->hold = true;
         return false;
@@ -304,6 +391,8 @@ bool XmlReader::Read() {
             s_->hold = false;
             return AfterMove(true);
         }
+        if (Outside())
+            return AfterMove(true);  // a nested reader left the element: ends here, the parent holds
         xmlTextReaderMoveToElement(s_->reader);
         if (AtSubtreeEnd()) {
             phase_ = Phase::Ended;
@@ -558,7 +647,7 @@ std::string XmlReader::ReadString() {
             return {};
         if (!Step())
             return {};
-        if (subtree_ && !Inside())
+        if (subtree_ && Outside())
             return {};
     } else if (t != NodeType::Text && t != NodeType::CDATA && t != NodeType::Whitespace) {
         return {};

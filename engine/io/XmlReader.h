@@ -9,6 +9,7 @@
 // beyond the predefined and character entities. Malformed input and misuse (content read on
 // a node that has none) never crash: the reader stops with hasError() and a message, and
 // every later Read() returns false.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,11 @@ public:
         bool ignoreWhitespace = false;  // skip white-space-only text between markup
         bool ignoreComments = false;
     };
+
+    // Bounds checked before libxml2 sees the text (its attribute handling is quadratic): larger
+    // documents, or an element with more attributes, fail at once with hasError().
+    static constexpr size_t MaxDocumentBytes = 32u * 1024 * 1024;
+    static constexpr int MaxAttributesPerElement = 1024;
 
     // The reader owns its copy of the text for its whole life (libxml2 reads it in place).
     explicit XmlReader(std::string text);
@@ -102,7 +108,7 @@ private:
     bool Step();                 // one filtered move of the underlying reader
     bool Settle();               // past nodes that are filtered out
     bool AfterMove(bool moved);  // subtree bounds after a compound move
-    bool Inside() const;
+    bool Outside() const;  // the underlying node is not part of this subtree
     bool AtSubtreeEnd() const;
     void ClearHold();
     void Fail(const std::string& message);
@@ -112,6 +118,7 @@ private:
     bool subtree_ = false;
     bool emptySubtree_ = false;
     int rootDepth_ = 0;
+    unsigned long rootMoves_ = 0;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateStamp.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -179,6 +180,12 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     uint64_t nextSerial = 1;
     bool structureDirty = true;
     bool rebuildAll = false;
+    // What the last query sync saw: while no pose, object state or collider changed
+    // since, the next query finds Bullet in line and skips the sync.
+    bool querySynced = false;
+    uint64_t queryPoseStamp = 0;
+    uint64_t queryStateStamp = 0;
+    std::vector<Ref<Collider>> meshColliders;  // their meshes can change in place
     uint32_t layerCollides[32];
 
     std::map<std::pair<uint64_t, uint64_t>, PairState> pairs;
@@ -528,6 +535,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         RefreshLiveness();
         const bool resolveOwners = structureDirty;
         structureDirty = false;
+        meshColliders.clear();
         if (rebuildAll) {
             rebuildAll = false;
             for (auto& b : bodies) b->dirty = true;
@@ -538,6 +546,8 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             Collider* c = rec.ref.Get();
             if (!c)
                 continue;
+            if (c->shape().kind == ColliderShape::Kind::Mesh)
+                meshColliders.emplace_back(c);
             if (rec.live)
                 c->RefreshShape();
             rec.present = rec.live && HasGeometry(c->shape());
@@ -596,6 +606,25 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             if (c->present && !c->owner && !c->built)
                 BuildStatic(*c);
         }
+    }
+
+    // Queries see every change made before them, but a run of queries with nothing
+    // changed between them syncs once.
+    void SyncForQuery() {
+        if (querySynced && !structureDirty && !rebuildAll && queryPoseStamp == Transform::anyChangeStamp() &&
+            queryStateStamp == detail::StateStamp()) {
+            // A mesh edited in place re-cooks here, which bumps the state stamp.
+            for (const Ref<Collider>& ref : meshColliders)
+                if (Collider* c = ref.Get())
+                    c->RefreshShape();
+            if (queryStateStamp == detail::StateStamp())
+                return;
+        }
+        queryPoseStamp = Transform::anyChangeStamp();
+        queryStateStamp = detail::StateStamp();
+        SyncStructure();
+        SyncPoses(false, 0);
+        querySynced = true;
     }
 
     // Moves Bullet's objects to their transforms. With `step`, also applies pending
@@ -1013,8 +1042,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         if (dir == Vec3::zero || !std::isfinite(origin.x + origin.y + origin.z) ||
             !std::isfinite(dir.x + dir.y + dir.z))
             return hits;
-        SyncStructure();
-        SyncPoses(false, 0);
+        SyncForQuery();
         const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
         ObjectCollector collect(from, to);
         broadphase.rayTest(from, to, collect);
@@ -1063,8 +1091,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         std::vector<Collider*> out;
         if (!(radius >= 0) || !std::isfinite(center.x + center.y + center.z) || !std::isfinite(radius))
             return out;
-        SyncStructure();
-        SyncPoses(false, 0);
+        SyncForQuery();
         AabbCollector collect;
         broadphase.aabbTest(ToBt(center - Vector3(radius)), ToBt(center + Vector3(radius)), collect);
         const bool triggers = HitTriggers(q);
@@ -1095,6 +1122,7 @@ void PhysicsSystem::FixedStep(float fixedDt) {
     if (!(fixedDt > 0) || !std::isfinite(fixedDt))
         return;
     Impl& w = *impl_;
+    w.querySynced = false;  // the step moves bodies and applies pending moves
     w.SyncStructure();
     w.SyncPoses(true, fixedDt);
     w.world.stepSimulation(fixedDt, 0);
@@ -1115,6 +1143,7 @@ void PhysicsSystem::OnComponentDestroyed(Component* component) {
 }
 
 void PhysicsSystem::Register(Collider* collider) {
+    detail::BumpStateStamp();
     Impl& w = *impl_;
     if (!collider || w.Find(collider))
         return;
@@ -1127,6 +1156,7 @@ void PhysicsSystem::Register(Collider* collider) {
 }
 
 void PhysicsSystem::Unregister(Collider* collider) {
+    detail::BumpStateStamp();
     Impl& w = *impl_;
     ColliderRec* rec = w.Find(collider);
     if (!rec)
@@ -1145,11 +1175,13 @@ void PhysicsSystem::Unregister(Collider* collider) {
 }
 
 void PhysicsSystem::Register(Rigidbody* body) {
+    detail::BumpStateStamp();
     if (body)
         impl_->RegisterBody(body);
 }
 
 void PhysicsSystem::Unregister(Rigidbody* body) {
+    detail::BumpStateStamp();
     Impl& w = *impl_;
     BodyRec* rec = w.Find(body);
     if (!rec)

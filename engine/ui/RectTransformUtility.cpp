@@ -45,6 +45,13 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& p,
                                                         Camera* camera) {
+    // A rectangle scaled to nothing on either axis covers no point (its inverse pose would
+    // map every point onto its pivot).
+    if (rect && rect->transform()) {
+        const Vector3 scale = rect->transform()->lossyScale();
+        if (scale.x == 0.0f || scale.y == 0.0f)
+            return false;
+    }
     Vector2 local;
     if (!ScreenPointToLocalPointInRectangle(rect, p, camera, local))
         return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -35,6 +36,15 @@ std::string Printable(const std::string& name) {
         }
     }
     return out;
+}
+
+bool IsValidUtf8(const std::string& name) {
+    try {
+        (void)nlohmann::json(name).dump();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 std::string Describe(const std::string& cacheKey, const std::string& fileName) {
@@ -72,7 +82,13 @@ TovBaseCacher* TovBaseCacher::Instance() {
 bool TovBaseCacher::IsSafeName(const std::string& name) {
     if (name.empty() || name == "." || name == "..")
         return false;
-    return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    // The registry is saved as JSON: a name that is not valid UTF-8 could never be saved.
+    return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos && IsValidUtf8(name);
+}
+
+bool TovBaseCacher::CacheFolderUsable() {
+    return engine::FileIO::OwnFolderUsable(engine::Application::persistentDataPath(), cacherName()) &&
+           engine::FileIO::OwnFolderUsable(GetCacheRootPath(), cacherName());
 }
 
 std::string TovBaseCacher::GetCacheRootPath() {
@@ -106,6 +122,11 @@ std::string TovBaseCacher::GetCacheFilePath(const std::string& cacheKey, const s
 void TovBaseCacher::Initialize() {
     TovBaseCacherLogHelper::Log("Initializing");
     registry = &TovBaseCacherRegistry::Instance();
+    if (!CacheFolderUsable()) {
+        // Keep the registry as saved: clean-up would judge it against a folder we do not trust.
+        registry->LoadRegistry();
+        return;
+    }
     if (registry->LoadRegistry()) {
         TovBaseCacherLogHelper::Log("Cleaning up and sanity check");
         ClearOutdatedCacheContent();
@@ -133,14 +154,23 @@ CacheEntries TovBaseCacher::ReadCacheContent() {
     fs::path root = GetCacheRootPath();
     if (fs::is_directory(root, ec)) {
         std::vector<fs::path> folders;
-        for (auto& entry : fs::directory_iterator(root, ec))
-            if (entry.is_directory(ec) && !entry.is_symlink(ec))
-                folders.push_back(entry.path());
+        for (auto& entry : fs::directory_iterator(root, ec)) {
+            if (!entry.is_directory(ec) || entry.is_symlink(ec))
+                continue;
+            // Names that are not ours (not valid UTF-8) are left alone, never registered.
+            if (!IsSafeName(entry.path().filename().string())) {
+                TovBaseCacherLogHelper::Log("Skipping a folder of an unusable name: " +
+                                            Printable(entry.path().filename().string()));
+                continue;
+            }
+            folders.push_back(entry.path());
+        }
         std::sort(folders.begin(), folders.end());  // the listing order is the file system's; make it stable
         for (auto& folder : folders) {
             std::vector<std::string> names;
             for (auto& file : fs::directory_iterator(folder, ec)) {
-                if (file.is_regular_file(ec) && file.path().extension() == CacheFileExtension)
+                if (file.is_regular_file(ec) && file.path().extension() == CacheFileExtension &&
+                    IsSafeName(file.path().stem().string()))
                     names.push_back(file.path().stem().string());
             }
             std::sort(names.begin(), names.end());
@@ -199,7 +229,7 @@ void TovBaseCacher::RegisterMissingCacheContent(const CacheEntries& content) {
 bool TovBaseCacher::RemoveFileFromCache(const std::string& cacheKey, const std::string& fileName) {
     TovBaseCacherLogHelper::Log("Removing a cached file." + Describe(cacheKey, fileName));
     std::string path = GetCacheFilePath(cacheKey, fileName);
-    if (path.empty())
+    if (path.empty() || !CacheFolderUsable())
         return false;
     std::error_code ec;
     fs::remove(path, ec);  // a missing file is no error
@@ -223,7 +253,7 @@ bool TovBaseCacher::WriteToCache(const std::string& cacheKey, const std::string&
 bool TovBaseCacher::WriteFileToCache(const std::string& cacheKey, const std::string& fileName,
                                      const std::vector<std::uint8_t>& fileBytes) {
     std::string path = GetCacheFilePath(cacheKey, fileName);
-    if (path.empty())
+    if (path.empty() || !CacheFolderUsable())
         return false;
     std::string details = Describe(cacheKey, fileName) + "\n Bytes: " + std::to_string(fileBytes.size());
     std::error_code ec;
@@ -252,7 +282,7 @@ bool TovBaseCacher::IsCached(const std::string& cacheKey, const std::string& fil
         return false;
     std::string path = GetCacheFilePath(cacheKey, fileName);
     std::error_code ec;
-    return !path.empty() && fs::is_regular_file(path, ec);
+    return !path.empty() && CacheFolderUsable() && fs::is_regular_file(path, ec);
 }
 
 bool TovBaseCacher::ReadFromCache(const std::string& cacheKey, const std::string& fileName,

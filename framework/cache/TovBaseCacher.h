@@ -33,8 +33,12 @@ public:
     void ClearCache(const std::string& cacheKey);
     static std::string GetCachePath(const std::string& cacheKey);
 
-    // Empty, ".", "..", separators, NUL: anything that is not one plain folder or file name.
+    // Empty, ".", "..", separators, NUL, text that is not UTF-8: anything that is not one plain
+    // folder or file name the registry can save.
     static bool IsSafeName(const std::string& name);
+    // False (with one error line) while the data or cache folder is, or holds, a symbolic link
+    // leading outside it: then nothing is cached, read from or deleted in the cache.
+    static bool CacheFolderUsable();
 
     void OnApplicationPause(bool paused) override;
 

@@ -38,9 +38,10 @@ void TovBaseCacherRegistry::SetClock(std::function<CacheTime()> clock) {
 
 CacheTime TovBaseCacherRegistry::Now() {
     auto& g = Globals();
+    // Clamped like saved times, so entries of a far-off clock compare with what reloads.
     if (g.clock)
-        return g.clock();
-    return std::chrono::time_point_cast<CacheTime::duration>(std::chrono::system_clock::now());
+        return ClampCacheTime(g.clock());
+    return ClampCacheTime(std::chrono::time_point_cast<CacheTime::duration>(std::chrono::system_clock::now()));
 }
 
 TovBaseCacherRegistry& TovBaseCacherRegistry::Instance() {

@@ -6,6 +6,17 @@
 
 namespace Tov::Base::Caching::Services {
 
+namespace {
+bool Writable(const std::string& name) {
+    try {
+        (void)nlohmann::json(name).dump();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+}  // namespace
+
 bool TovBaseCacherRegistrySerializer::FromJson(const std::string& text, RegistryCollection& out) const {
     RegistryCollection loaded;
     if (!engine::Json::NestingWithin(text))
@@ -37,8 +48,13 @@ bool TovBaseCacherRegistrySerializer::ToJson(const RegistryCollection& registry,
     try {
         nlohmann::ordered_json doc = nlohmann::ordered_json::object();
         for (auto& [key, files] : registry) {
+            // A name JSON cannot hold (not UTF-8) is left out, so it never stops the whole save.
+            if (!Writable(key))
+                continue;
             nlohmann::ordered_json member = nlohmann::ordered_json::object();
-            for (auto& [name, time] : files) member[name] = FormatCacheTime(time);
+            for (auto& [name, time] : files)
+                if (Writable(name))
+                    member[name] = FormatCacheTime(time);
             doc[key] = std::move(member);
         }
         text = doc.dump(4);

@@ -11,7 +11,7 @@ class TovBaseCacherRegistrySerializer {
 public:
     // False (out untouched) for text that is not such an object or holds a bad time.
     bool FromJson(const std::string& text, RegistryCollection& out) const;
-    // False for names the JSON writer refuses (text that is not UTF-8).
+    // Names the JSON writer cannot hold (text that is not UTF-8) are left out.
     bool ToJson(const RegistryCollection& registry, std::string& text) const;
 };
 

@@ -1,5 +1,6 @@
 #include "framework/cache/TovBaseCacherTypes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -14,7 +15,19 @@ struct LocalParts {
     long offsetSeconds = 0;
 };
 
+}  // namespace
+
+CacheTime ClampCacheTime(CacheTime time) {
+    using namespace std::chrono;
+    static const CacheTime lowest = time_point_cast<Ticks>(sys_days(year(1) / January / 2));
+    static const CacheTime highest = time_point_cast<Ticks>(sys_days(year(9999) / December / 30));
+    return std::clamp(time, lowest, highest);
+}
+
+namespace {
+
 LocalParts ToLocal(CacheTime time) {
+    time = ClampCacheTime(time);
     auto secs = std::chrono::floor<std::chrono::seconds>(time);
     LocalParts p;
     p.fraction = (time - secs).count();

@@ -21,6 +21,10 @@ using FileTimes = std::vector<std::pair<std::string, CacheTime>>;
 // cache key -> file name -> last use
 using RegistryCollection = std::vector<std::pair<std::string, FileTimes>>;
 
+// A wrong device clock can say anything; the text form holds four-digit years only, so times
+// are kept a day inside years 1..9999 (a day covers any local offset) and always reload.
+CacheTime ClampCacheTime(CacheTime time);
+
 // "2026-12-27T13:12:20.1234567+01:00": local time with its offset, seven fraction digits.
 std::string FormatCacheTime(CacheTime time);
 bool ParseCacheTime(const std::string& text, CacheTime& out);

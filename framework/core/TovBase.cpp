@@ -5,7 +5,6 @@
 #include "engine/core/World.h"
 #include "framework/analytics/TovAnalytics.h"
 #include "framework/core/OnDataFetchFailureEvent.h"
-#include "framework/core/appgroup/TovBaseAppGroupManager.h"
 #include "framework/core/OnDataFetchNotAllowedEvent.h"
 #include "framework/core/OnDataFetchStartedEvent.h"
 #include "framework/core/OnDataReFetchRequestedEvent.h"
@@ -19,6 +18,7 @@
 #include "framework/core/TovBaseModuleProxyManager.h"
 #include "framework/core/TovConsole.h"
 #include "framework/core/TovLogger.h"
+#include "framework/core/appgroup/TovBaseAppGroupManager.h"
 #include "framework/fetch/TovBaseDataFetcher.h"
 #include "framework/fetch/TovModulesDataServices.h"
 #include "framework/language/TovBaseLanguageManager.h"
@@ -112,9 +112,10 @@ void TovBase::Initialize() {
 void TovBase::OnDestroy() {
     if (moduleProxyManager)
         moduleProxyManager->Dispose();
-    TovBaseEventAggregator::GetEvent<OnModuleOnScreenEvent>().Unsubscribe(this, &TovBase::HandleOnModuleOnScreenEvent);
-    TovBaseEventAggregator::GetEvent<OnDataReFetchRequestedEvent>().Unsubscribe(this,
-                                                                               &TovBase::HandleOnDataReFetchRequested);
+    TovBaseEventAggregator::GetEvent<OnModuleOnScreenEvent>().Unsubscribe(
+        this, &TovBase::HandleOnModuleOnScreenEvent);
+    TovBaseEventAggregator::GetEvent<OnDataReFetchRequestedEvent>().Unsubscribe(
+        this, &TovBase::HandleOnDataReFetchRequested);
     if (InstanceRef().Get() == this)
         InstanceRef() = nullptr;
 }
@@ -145,8 +146,7 @@ engine::Routine TovBase::LaunchTimeoutRoutine() {
     if (pending.empty())
         co_return;
     std::string keys;
-    for (auto& key : pending)
-        keys += (keys.empty() ? "" : ", ") + key;
+    for (auto& key : pending) keys += (keys.empty() ? "" : ", ") + key;
     // Always written: a stalled start-up must be visible without test mode.
     engine::Debug::LogError(LogTag() + ": Modules did not initialize within " +
                             std::to_string(static_cast<int>(ModulesLaunchTimeout)) + " s: " + keys +
@@ -162,10 +162,11 @@ void TovBase::HandleOnAllModulesInitialized() {
     TryFetchData();
     if (!isSubscribedToModuleOnScreen) {
         isSubscribedToModuleOnScreen = true;
-        TovBaseEventAggregator::GetEvent<OnModuleOnScreenEvent>().Subscribe(this, &TovBase::HandleOnModuleOnScreenEvent);
+        TovBaseEventAggregator::GetEvent<OnModuleOnScreenEvent>().Subscribe(
+            this, &TovBase::HandleOnModuleOnScreenEvent);
     }
-    TovBaseEventAggregator::GetEvent<OnDataReFetchRequestedEvent>().Subscribe(this,
-                                                                             &TovBase::HandleOnDataReFetchRequested);
+    TovBaseEventAggregator::GetEvent<OnDataReFetchRequestedEvent>().Subscribe(
+        this, &TovBase::HandleOnDataReFetchRequested);
     RaiseOnUtilitiesAndModulesLaunched();
 }
 
@@ -233,7 +234,8 @@ void TovBase::HandleOnTestModeToggled(bool isEnabled) {
         TovLogger::Enabled(false);
         TovConsole::Toggle(false);
     }
-    TovBaseEventAggregator::GetEvent<OnTestModeToggledEvent>().Publish(TovBaseTestMode::Instance()->IsEnabled());
+    TovBaseEventAggregator::GetEvent<OnTestModeToggledEvent>().Publish(
+        TovBaseTestMode::Instance()->IsEnabled());
 }
 
 void TovBase::HandleOnTestModeHidden() {

@@ -65,7 +65,8 @@ void TovBaseModuleProxyManager::InstantiateEnabledModuleProxies() {
             enabledKeys.erase(found);
             TovLogger::Log(LogTag(), "Module proxy " + key + " instantiated properly.");
         } else {
-            TovLogger::Log(LogTag(), "Removing module proxy for " + key + ". Module is disabled or its key duplicated.");
+            TovLogger::Log(
+                LogTag(), "Removing module proxy for " + key + ". Module is disabled or its key duplicated.");
             proxies.erase(proxies.begin() + i);
         }
     }
@@ -79,8 +80,7 @@ void TovBaseModuleProxyManager::LoadAndInitializeEnabledModules() {
         OnAllModulesInitialized.Raise();
         return;
     }
-    for (auto& proxy : moduleProxies)
-        pendingModulesKeys.push_back(proxy->GetModuleKey());
+    for (auto& proxy : moduleProxies) pendingModulesKeys.push_back(proxy->GetModuleKey());
     // By index: a proxy's announcement may run nested in its own load call.
     for (size_t i = 0; i < moduleProxies.size(); ++i) {
         ITovBaseModuleProxy* proxy = moduleProxies[i].get();
@@ -97,8 +97,7 @@ void TovBaseModuleProxyManager::OnModuleInitialized(const std::string& moduleKey
     if (!pendingModulesKeys.empty()) {
         if (TovLogger::IsEnabled()) {
             std::string message = "Waiting for following modules.\n";
-            for (auto& key : pendingModulesKeys)
-                message += "\t-> " + key + "\n";
+            for (auto& key : pendingModulesKeys) message += "\t-> " + key + "\n";
             TovLogger::Log(LogTag(), message);
         }
         return;

@@ -20,7 +20,8 @@ std::vector<ProxyClass>& Classes() {
 
 }  // namespace
 
-void TovBaseReflectionHelper::RegisterModuleProxy(const std::string& className, int order, ProxyFactory factory) {
+void TovBaseReflectionHelper::RegisterModuleProxy(const std::string& className, int order,
+                                                  ProxyFactory factory) {
     UnregisterModuleProxy(className);
     auto& classes = Classes();
     auto at = std::upper_bound(classes.begin(), classes.end(), order,
@@ -34,8 +35,7 @@ void TovBaseReflectionHelper::UnregisterModuleProxy(const std::string& className
 
 std::vector<std::string> TovBaseReflectionHelper::GetInterfaceImplementers() {
     std::vector<std::string> names;
-    for (auto& c : Classes())
-        names.push_back(c.className);
+    for (auto& c : Classes()) names.push_back(c.className);
     return names;
 }
 

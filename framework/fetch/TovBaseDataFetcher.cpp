@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/io/HttpRequest.h"
 #include "framework/core/TovLogger.h"
 #include "framework/fetch/TovBaseDataFetcherUrlManager.h"
 
@@ -103,32 +104,50 @@ void TovBaseDataFetcher::Fail() {
     OnDataFetchFailure.Raise();
 }
 
+void TovBaseDataFetcher::Update() {
+    // An answer that grows past the cap is cut off while it arrives, not only once it is all here.
+    if (!dataRequest || isRetryWaiting || !IsFetching())
+        return;
+    engine::HttpRequest* www = dataRequest->RequestWWW();
+    if (!www || www->isDone() || www->bytesDownloaded() <= MaxAnswerBytes)
+        return;
+    TovLogger::LogError(LogTag(), "The answer is larger than " + std::to_string(MaxAnswerBytes) + " bytes.");
+    dataRequest->OnRequestDone.RemoveAll(this);
+    dataRequest->StopRequest();
+    HandleFailedRequest();
+}
+
 void TovBaseDataFetcher::HandleOnDataRequestDone() {
     if (!dataRequest)
         return;
     bool failed = !dataRequest->IsCompleted() || dataRequest->HasError();
     if (!failed && dataRequest->RequestWWW()->bytes().size() > MaxAnswerBytes) {
-        TovLogger::LogError(LogTag(), "The answer is larger than " + std::to_string(MaxAnswerBytes) + " bytes.");
+        TovLogger::LogError(LogTag(),
+                            "The answer is larger than " + std::to_string(MaxAnswerBytes) + " bytes.");
         failed = true;
     }
     if (failed) {
-        if (dataRequestRetryCount < DataRequestRetryLimit) {
-            dataFetcherState = TovBaseDataFetcherState::Retrying;
-            dataRequestRetryCount++;
-            Log("Retrying... #" + std::to_string(dataRequestRetryCount));
-            isRetryWaiting = true;
-            dataRequestRetryRoutine = StartCoroutine(DataRequestRetryRoutine());
-            return;
-        }
-        Log("Unable to fetch the data, no more retrying.");
-        dataFetcherState = TovBaseDataFetcherState::Failed;
-        OnDataFetchFailure.Raise();
+        HandleFailedRequest();
         return;
     }
     Log("Data fetched!");
     dataFetcherState = TovBaseDataFetcherState::Completed;
     const std::string text = dataRequest->RequestWWW()->text();
     OnDataFetchComplete.Raise(text);
+}
+
+void TovBaseDataFetcher::HandleFailedRequest() {
+    if (dataRequestRetryCount < DataRequestRetryLimit) {
+        dataFetcherState = TovBaseDataFetcherState::Retrying;
+        dataRequestRetryCount++;
+        Log("Retrying... #" + std::to_string(dataRequestRetryCount));
+        isRetryWaiting = true;
+        dataRequestRetryRoutine = StartCoroutine(DataRequestRetryRoutine());
+        return;
+    }
+    Log("Unable to fetch the data, no more retrying.");
+    dataFetcherState = TovBaseDataFetcherState::Failed;
+    OnDataFetchFailure.Raise();
 }
 
 engine::Routine TovBaseDataFetcher::DataRequestRetryRoutine() {

@@ -42,9 +42,11 @@ public:
     // The request in flight or last finished, or null.
     WWWSupport::TovBaseWWWRequest* DataRequest() const { return dataRequest.get(); }
 
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    void HandleFailedRequest();
     void StartDataRequest();
     void HandleOnDataRequestDone();
     void StopDataRequest();

@@ -66,12 +66,12 @@ std::string TovBaseDataFetcherUrlManager::GetUrl() {
 std::string TovBaseDataFetcherUrlManager::GetBaseUrl() {
     using Tier = TestMode::TovBaseTestModeTierType;
     switch (TestMode::TovBaseTestMode::Instance()->TierType()) {
-    case Tier::Production:
-        return DataUrlBaseProduction();
-    case Tier::Preview:
-        return DataUrlBasePreview();
-    case Tier::Staging:
-        return DataUrlBaseStaging();
+        case Tier::Production:
+            return DataUrlBaseProduction();
+        case Tier::Preview:
+            return DataUrlBasePreview();
+        case Tier::Staging:
+            return DataUrlBaseStaging();
     }
     return "";
 }
@@ -80,7 +80,8 @@ std::string TovBaseDataFetcherUrlManager::GetBuildInformationUrl() {
     const auto& build = TovBase::Instance()->RuntimeCoreData().buildInformationData;
     std::string query = "bundle-identifier=" + build.bundleIdentifier;
     query += "&release-platform=" + build.platform;
-    query += "&language=" + Language::TovBaseLanguageName(Language::TovBaseLanguageManager::Instance()->Language());
+    query += "&language=" +
+             Language::TovBaseLanguageName(Language::TovBaseLanguageManager::Instance()->Language());
     query += GetModulesUrl();
     // Invariant lower-casing: ASCII letters only, so UTF-8 sequences stay intact for the escaping.
     for (char& c : query)

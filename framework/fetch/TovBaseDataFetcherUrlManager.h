@@ -17,7 +17,8 @@ public:
     static std::string DataUrlBasePreview();
     static std::string DataUrlBaseStaging();
     // Replaces the three bases for the rest of the run (tests point them at a loopback server).
-    static void SetDataUrlBases(const std::string& production, const std::string& preview, const std::string& staging);
+    static void SetDataUrlBases(const std::string& production, const std::string& preview,
+                                const std::string& staging);
 
     static std::string GetUrl();
     static std::string GetBaseUrl();

@@ -106,7 +106,7 @@ engine::Routine Record::RequestRoutine() {
     if (!AssertState(State::Pending))
         co_return;
     requestState = State::Running;
-    requestWWW = engine::Http::Get(requestUrl);
+    requestWWW = engine::Http::Get(requestUrl, TovBaseWWWRequester::RequestTransferTimeout);
     std::shared_ptr<engine::HttpRequest> www = requestWWW;
     co_await engine::NextFrame{};
 

@@ -42,6 +42,8 @@ public:
     };
 
     static constexpr float RequestTimeout = 8.0f;
+    // Bounds each transfer as a whole, also one whose progress keeps creeping.
+    static constexpr float RequestTransferTimeout = 120.0f;
     static constexpr int RequestRecallLimit = 3;
     static constexpr int ConcurentRequestsCount = 6;
     static const std::string& LogTag();

@@ -4,12 +4,14 @@
 
 namespace Tov::Base::ModulesDataServicers {
 
-std::string TovModulesDataPerser::GetModuleData(const std::string& data, const std::string& servicesKeysData) const {
+std::string TovModulesDataPerser::GetModuleData(const std::string& data,
+                                                const std::string& servicesKeysData) const {
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(data, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
             if (depth > MaxNestingDepth)
-                throw ParseError("the answer nests deeper than " + std::to_string(MaxNestingDepth) + " levels");
+                throw ParseError("the answer nests deeper than " + std::to_string(MaxNestingDepth) +
+                                 " levels");
             return true;
         });
     } catch (const nlohmann::json::exception& e) {

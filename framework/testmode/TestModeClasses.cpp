@@ -11,7 +11,8 @@ namespace Tov::Base::TestMode {
 
 void RegisterFrameworkTestModeClasses() {
     engine::ClassRegistry::Register<TovBaseTestMode, engine::Behaviour>("TovBaseTestMode");
-    engine::ClassRegistry::Register<Services::TovBaseTestModeControls, engine::Behaviour>("TovBaseTestModeControls");
+    engine::ClassRegistry::Register<Services::TovBaseTestModeControls, engine::Behaviour>(
+        "TovBaseTestModeControls");
     engine::ClassRegistry::Register<Services::TovBaseTestModeButton, engine::Button>("TovBaseTestModeButton");
     engine::ClassRegistry::Register<Services::TovBaseTestModeTierSelector, engine::Behaviour>(
         "TovBaseTestModeTierSelector");

@@ -57,7 +57,8 @@ void Log(const std::string& message) {
 }
 
 const char* const kTierMessageFaces[] = {
-    "(╯°□°）╯︵ ┻━┻", "ლ(ಠ_ಠლ)", "ლ(╥﹏╥ლ)", "(╬ Ò ‸ Ó)", "щ(ºДºщ)", "( ؕؔʘ̥̥̥̥ ه ؔؕʘ̥̥̥̥ )?", "ヽ༼ ಠ益ಠ ༽ﾉ", "(ノಠ益ಠ)ノ",
+    "(╯°□°）╯︵ ┻━┻", "ლ(ಠ_ಠლ)",    "ლ(╥﹏╥ლ)",    "(╬ Ò ‸ Ó)",
+    "щ(ºДºщ)",        "( ؕؔʘ̥̥̥̥ ه ؔؕʘ̥̥̥̥ )?", "ヽ༼ ಠ益ಠ ༽ﾉ", "(ノಠ益ಠ)ノ",
 };
 
 }  // namespace
@@ -68,7 +69,8 @@ const std::string& TovBaseTestMode::LogTag() {
 }
 
 const TovBaseTestMode::PermissionSettings& TovBaseTestMode::Settings() {
-    static const PermissionSettings build{BUSGAME_TESTMODE_ADDRESS, BUSGAME_TESTMODE_PORT, BUSGAME_TESTMODE_PHRASE};
+    static const PermissionSettings build{BUSGAME_TESTMODE_ADDRESS, BUSGAME_TESTMODE_PORT,
+                                          BUSGAME_TESTMODE_PHRASE};
     auto& override = SettingsOverride();
     return override ? *override : build;
 }
@@ -151,7 +153,8 @@ void TovBaseTestMode::LoadControls() {
 }
 
 bool TovBaseTestMode::IsEnabled() const {
-    return dataManager && dataManager->Data().IsTestModeEnabled() && permissionStatus == PermissionStatus::Allowed;
+    return dataManager && dataManager->Data().IsTestModeEnabled() &&
+           permissionStatus == PermissionStatus::Allowed;
 }
 
 TovBaseTestModeTierType TovBaseTestMode::TierType() const {
@@ -171,7 +174,8 @@ engine::Routine TovBaseTestMode::StartPermissionRequest() {
         co_return;
     }
     // The address is a build setting and is never logged.
-    std::shared_ptr<engine::HttpRequest> request = engine::Http::Get(TestModeUrl() + std::to_string(CurrentTicks()));
+    std::shared_ptr<engine::HttpRequest> request =
+        engine::Http::Get(TestModeUrl() + std::to_string(CurrentTicks()));
     co_await engine::NextFrame{};
     float elapsed = 0.0f;
     const float timeout = PermissionRequestTimeout;
@@ -230,8 +234,9 @@ void TovBaseTestMode::Controls_OnTierSelected(TovBaseTestModeTierType tierType) 
     if (TovBaseTestModeControls* overlay = controls.Get())
         overlay->DisableControls(false);
     const int faces = static_cast<int>(std::size(kTierMessageFaces));
-    const std::string message = "This app is going to quit now. The next time you open it, Test Mode is going to be set to the " +
-                                tierName + " tier.\n\n" + kTierMessageFaces[engine::Random::Range(0, faces)];
+    const std::string message =
+        "This app is going to quit now. The next time you open it, Test Mode is going to be set to the " +
+        tierName + " tier.\n\n" + kTierMessageFaces[engine::Random::Range(0, faces)];
     engine::Ref<TovBaseTestMode> self(this);
     TovGenericMessagePopUp::Show(message, "Oh ok!", [self, tierType] {
         TovBaseTestMode* mode = self.Get();

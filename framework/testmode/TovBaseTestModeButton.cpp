@@ -40,9 +40,11 @@ void TovBaseTestModeButton::ToggleButtonInstantly(bool animatedIn) {
 
 void TovBaseTestModeButton::AnimateButton(bool animateIn, float duration, OnComplete onComplete) {
     TryStopButtonTweens();
+    // Depth scale 1, not 0: a flat button looks the same, and a zero scale could not be
+    // inverted to find the touch point on it.
     if (animateIn)
-        TovTweenTransform::TovScale(transform(), engine::Vector3(1, 1, 0), duration, TovTweenEaseType::BackOut,
-                                    std::move(onComplete));
+        TovTweenTransform::TovScale(transform(), engine::Vector3(1, 1, 1), duration,
+                                    TovTweenEaseType::BackOut, std::move(onComplete));
     else
         TovTweenTransform::TovScale(transform(), engine::Vector3(0, 0, 0), duration, TovTweenEaseType::SineIn,
                                     std::move(onComplete));

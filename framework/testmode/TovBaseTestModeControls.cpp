@@ -69,8 +69,7 @@ void TovBaseTestModeControls::OnDestroy() {
 void TovBaseTestModeControls::RegisterButtons() {
     allButtons.clear();
     if (TovBaseTestModeTierSelector* selector = tierSelector.Get())
-        for (TovBaseTestModeButton* button : selector->Buttons())
-            allButtons.emplace_back(button);
+        for (TovBaseTestModeButton* button : selector->Buttons()) allButtons.emplace_back(button);
     allButtons.emplace_back(modeToggle);
     allButtons.emplace_back(closeButton);
     for (auto& ref : allButtons) {
@@ -179,9 +178,11 @@ engine::Rect TovBaseTestModeControls::ContentRect() const {
     return content ? content->rect() : engine::Rect{};
 }
 
-bool TovBaseTestModeControls::ScreenToArea(const Vector2& screen, engine::PointerEventData& data, Vector2& out) const {
+bool TovBaseTestModeControls::ScreenToArea(const Vector2& screen, engine::PointerEventData& data,
+                                           Vector2& out) const {
     engine::RectTransform* area = controlsTransform.Get();
-    return area && engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(area, screen, data.pressCamera(), out);
+    return area && engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(area, screen,
+                                                                                    data.pressCamera(), out);
 }
 
 void TovBaseTestModeControls::ToggleButtonsAlpha(bool isTransparent) {
@@ -211,7 +212,8 @@ void TovBaseTestModeControls::HandleOnButtonDrag(engine::PointerEventData& data)
     content->SetAnchoredPosition(dragPosition - dragPositionOffset);
 }
 
-TovBaseTestModeControls::Placement TovBaseTestModeControls::RestingPlaceFor(const Vector2& p, bool turned) const {
+TovBaseTestModeControls::Placement TovBaseTestModeControls::RestingPlaceFor(const Vector2& p,
+                                                                            bool turned) const {
     const engine::Rect A = AreaRect();
     const engine::Rect C = ContentRect();
     const float W = C.width;
@@ -236,7 +238,8 @@ void TovBaseTestModeControls::HandleOnButtonEndDrag(engine::PointerEventData&) {
     if (!content)
         return;
     ToggleButtonsAlpha(false);
-    const Placement place = RestingPlaceFor(content->anchoredPosition(), IsTurned(content->transform()->localEulerAngles()));
+    const Placement place =
+        RestingPlaceFor(content->anchoredPosition(), IsTurned(content->transform()->localEulerAngles()));
     lastContentPosition = place.position;
     lastContentRotation = Vector3(0, 0, place.rotationZ);
     if (TovConsole::IsVisible() && IsContentCoveredByConsole()) {
@@ -313,7 +316,8 @@ TovBaseTestModeButton* MakeButton(const std::string& name, engine::Transform* pa
     engine::RectTransform* rect = engine::UIBuilder::Rect(name, parent, position, size);
     rect->gameObject()->AddComponent<engine::Image>()->SetColor(color);
     auto* button = rect->gameObject()->AddComponent<TovBaseTestModeButton>();
-    engine::Text* text = engine::UIBuilder::Label(name + "Text", rect->transform(), Vector2(0, 0), size, 15, engine::Color::white());
+    engine::Text* text = engine::UIBuilder::Label(name + "Text", rect->transform(), Vector2(0, 0), size, 15,
+                                                  engine::Color::white());
     text->SetText(label);
     return button;
 }
@@ -322,32 +326,35 @@ TovBaseTestModeButton* MakeButton(const std::string& name, engine::Transform* pa
 
 void RegisterTovBaseTestModeControlsTemplate() {
     engine::Templates::Register(TovBaseTestModeControls::ResourceName, [] {
-        engine::GameObject* root = engine::UIBuilder::OverlayCanvas(TovBaseTestModeControls::ResourceName, 900);
+        engine::GameObject* root =
+            engine::UIBuilder::OverlayCanvas(TovBaseTestModeControls::ResourceName, 900);
         engine::UIBuilder::EnsureEventSystem(root->transform());
         auto* controls = root->AddComponent<TovBaseTestModeControls>();
 
         // The panel hangs from the top edge of the area: its pivot is its own top centre.
-        engine::RectTransform* content = engine::UIBuilder::Rect("Content", root->transform(), Vector2(0, 0),
-                                                                 Vector2(330, 76));
+        engine::RectTransform* content =
+            engine::UIBuilder::Rect("Content", root->transform(), Vector2(0, 0), Vector2(330, 76));
         content->SetAnchorMin(Vector2(0.5f, 1));
         content->SetAnchorMax(Vector2(0.5f, 1));
         content->SetPivot(Vector2(0.5f, 1));
         content->SetAnchoredPosition(Vector2(0, 0));
-        content->gameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0.1f, 0.1f, 0.12f, 0.75f));
+        content->gameObject()->AddComponent<engine::Image>()->SetColor(
+            engine::Color(0.1f, 0.1f, 0.12f, 0.75f));
         controls->contentTransform = content;
 
-        controls->modeToggleSettings.enabledButtonConfig = TovBaseTestModeButtonConfig("Test Mode\nON", kProduction);
+        controls->modeToggleSettings.enabledButtonConfig =
+            TovBaseTestModeButtonConfig("Test Mode\nON", kProduction);
         controls->modeToggleSettings.disabledButtonConfig =
             TovBaseTestModeButtonConfig("Test Mode\nOFF", engine::Color(0.75f, 0.2f, 0.2f, 1));
         controls->modeToggle =
-            MakeButton("ModeToggle", content->transform(), Vector2(-105, 0), Vector2(110, 60), engine::Color(0.75f, 0.2f, 0.2f, 1),
-                       "Test Mode\nOFF");
+            MakeButton("ModeToggle", content->transform(), Vector2(-105, 0), Vector2(110, 60),
+                       engine::Color(0.75f, 0.2f, 0.2f, 1), "Test Mode\nOFF");
 
         engine::RectTransform* selectorRect =
             engine::UIBuilder::Rect("TierSelector", content->transform(), Vector2(20, 0), Vector2(110, 60));
         auto* selector = selectorRect->gameObject()->AddComponent<TovBaseTestModeTierSelector>();
-        selector->tierSelectedButton =
-            MakeButton("TierSelected", selectorRect->transform(), Vector2(0, 0), Vector2(110, 60), kProduction, "Tier:\nProduction");
+        selector->tierSelectedButton = MakeButton("TierSelected", selectorRect->transform(), Vector2(0, 0),
+                                                  Vector2(110, 60), kProduction, "Tier:\nProduction");
         const struct {
             TovBaseTestModeTierType tier;
             const char* label;
@@ -359,15 +366,15 @@ void RegisterTovBaseTestModeControlsTemplate() {
         for (auto& t : tiers) {
             TovBaseTestModeTierButtonConfig config;
             config.tierType = t.tier;
-            config.button = MakeButton(std::string("Tier") + t.label, selectorRect->transform(), Vector2(0, y), Vector2(110, 48),
-                                       t.color, t.label);
+            config.button = MakeButton(std::string("Tier") + t.label, selectorRect->transform(),
+                                       Vector2(0, y), Vector2(110, 48), t.color, t.label);
             selector->tierButtonConfigs.push_back(config);
             y -= 54;
         }
         controls->tierSelector = selector;
 
-        controls->closeButton = MakeButton("CloseButton", content->transform(), Vector2(125, 0), Vector2(60, 60),
-                                           engine::Color(0.35f, 0.35f, 0.4f, 1), "X");
+        controls->closeButton = MakeButton("CloseButton", content->transform(), Vector2(125, 0),
+                                           Vector2(60, 60), engine::Color(0.35f, 0.35f, 0.4f, 1), "X");
         return root;
     });
 }

@@ -90,7 +90,8 @@ private:
     bool IsButtonOnClickDenied(const TovBaseTestModeButton* button) const;
     engine::Rect AreaRect() const;
     engine::Rect ContentRect() const;
-    bool ScreenToArea(const engine::Vector2& screen, engine::PointerEventData& data, engine::Vector2& out) const;
+    bool ScreenToArea(const engine::Vector2& screen, engine::PointerEventData& data,
+                      engine::Vector2& out) const;
 
     engine::Ref<engine::RectTransform> controlsTransform;
     std::vector<engine::Ref<TovBaseTestModeButton>> allButtons;

@@ -57,8 +57,7 @@ std::vector<std::uint16_t> CodeUnits(const std::string& key) {
         }
         static const unsigned leadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
         uint32_t cp = s[i] & leadMask[len];
-        for (int k = 1; k < len; ++k)
-            cp = (cp << 6) | (s[i + k] & 0x3F);
+        for (int k = 1; k < len; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
         if (cp >= 0x10000) {
             cp -= 0x10000;
             units.push_back(static_cast<std::uint16_t>(0xD800 + (cp >> 10)));
@@ -171,7 +170,8 @@ std::string TovBaseTestModeDataManager::XORencrypt(const std::string& text, cons
     return ToBase64(bytes);
 }
 
-std::optional<std::string> TovBaseTestModeDataManager::XORdecrypt(const std::string& text, const std::string& key) {
+std::optional<std::string> TovBaseTestModeDataManager::XORdecrypt(const std::string& text,
+                                                                  const std::string& key) {
     auto bytes = FromBase64(text);
     if (!bytes)
         return std::nullopt;

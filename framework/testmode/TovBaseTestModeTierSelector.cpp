@@ -13,7 +13,8 @@ void TovBaseTestModeTierSelector::Initialize() {
         if (!button)
             continue;
         const TovBaseTestModeTierButtonConfig config = tierButtonConfigs[i];
-        button->onClick.Add(this, "tier" + std::to_string(i), [this, config] { HandleOnTierButtonClicked(config); });
+        button->onClick.Add(this, "tier" + std::to_string(i),
+                            [this, config] { HandleOnTierButtonClicked(config); });
         button->Initialize();
     }
     if (TovBaseTestModeButton* selected = tierSelectedButton.Get()) {
@@ -62,8 +63,7 @@ engine::Routine TovBaseTestModeTierSelector::AnimateButtons(bool areVisible, OnC
     const float duration = areVisible ? UnfoldDuration : FoldDuration;
     const float gap = areVisible ? UnfoldGap : FoldGap;
     std::vector<engine::Ref<TovBaseTestModeButton>> buttons;
-    for (auto& config : tierButtonConfigs)
-        buttons.push_back(config.button);
+    for (auto& config : tierButtonConfigs) buttons.push_back(config.button);
     if (!areVisible)
         std::reverse(buttons.begin(), buttons.end());
     co_await engine::Seconds{gap};
@@ -86,8 +86,7 @@ void TovBaseTestModeTierSelector::ToggleTierButtonsInstantly(bool areVisible) {
 }
 
 void TovBaseTestModeTierSelector::TryStopAllButtonTweens() {
-    for (TovBaseTestModeButton* button : Buttons())
-        button->TryStopButtonTweens();
+    for (TovBaseTestModeButton* button : Buttons()) button->TryStopButtonTweens();
 }
 
 void TovBaseTestModeTierSelector::TryStopAnimationRoutine() {

@@ -8,12 +8,12 @@ enum class TovBaseTestModeTierType { Production = 0, Preview = 1, Staging = 2 };
 
 inline std::string TovBaseTestModeTierTypeName(TovBaseTestModeTierType tier) {
     switch (tier) {
-    case TovBaseTestModeTierType::Production:
-        return "Production";
-    case TovBaseTestModeTierType::Preview:
-        return "Preview";
-    case TovBaseTestModeTierType::Staging:
-        return "Staging";
+        case TovBaseTestModeTierType::Production:
+            return "Production";
+        case TovBaseTestModeTierType::Preview:
+            return "Preview";
+        case TovBaseTestModeTierType::Staging:
+            return "Staging";
     }
     return std::to_string(static_cast<int>(tier));
 }

@@ -49,7 +49,8 @@ void FrameworkModuleServices::SetInitializeAds(std::function<void()> initializeA
     S().initializeAds = std::move(initializeAds);
 }
 
-void FrameworkModuleServices::SetCrossPromotion(std::function<void()> animateIn, std::function<void()> animateOut) {
+void FrameworkModuleServices::SetCrossPromotion(std::function<void()> animateIn,
+                                                std::function<void()> animateOut) {
     S().animateIn = std::move(animateIn);
     S().animateOut = std::move(animateOut);
 }

@@ -38,8 +38,7 @@ void SplashAnimals::Start() {
 }
 
 engine::Routine SplashAnimals::CheerRoutine() {
-    while (engine::SceneManager::isLoadingScene())
-        co_await engine::NextFrame{};
+    while (engine::SceneManager::isLoadingScene()) co_await engine::NextFrame{};
     co_await engine::Seconds{delay};
     const float length = PlayClip(gameObject()->GetComponent<engine::Animation>(), "happy_cheer");
     PlayYeahSound();

@@ -59,8 +59,7 @@ void SplashBus::OnPositionReached() {
 }
 
 engine::Routine SplashBus::BrakeSoundRoutine() {
-    while (engine::SceneManager::isLoadingScene())
-        co_await engine::NextFrame{};
+    while (engine::SceneManager::isLoadingScene()) co_await engine::NextFrame{};
     if (engine::AudioSource* s = soundBusBrake.Get())
         s->Play();
 }

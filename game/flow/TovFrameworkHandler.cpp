@@ -44,8 +44,8 @@ void TovFrameworkHandler::StartListener() {
     TovBase* root = TovBase::Instance();
     subscribedRoot = root;
     root->OnUtilitiesAndModulesLaunched.Add(this, &TovFrameworkHandler::OnUtilitiesAndModulesLaunchedHandler);
-    TovGameSettingsController::OnSettingsDataChangedWithType.Add(this,
-                                                                 &TovFrameworkHandler::OnSettingsDataChangedWithTypeHandler);
+    TovGameSettingsController::OnSettingsDataChangedWithType.Add(
+        this, &TovFrameworkHandler::OnSettingsDataChangedWithTypeHandler);
     auto* testMode = Tov::Base::TestMode::TovBaseTestMode::Instance();
     subscribedTestMode = testMode;
     testMode->OnTestModeToggled.Add(this, &TovFrameworkHandler::OnTestModeToggledHandler);

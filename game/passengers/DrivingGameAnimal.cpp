@@ -6,10 +6,10 @@
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
 #include "game/passengers/DrivingGameAnimalGraphic.h"
@@ -27,9 +27,10 @@ using engine::Transform;
 using engine::Vector3;
 
 const char* ToString(DrivingGameAnimal::State state) {
-    static const char* const names[] = {"None",          "Floating",       "FallingToSeat",  "InBus",
-                                        "FallingToWait", "WaitingForBus",  "WaitingForSeat", "WaitingForZebra",
-                                        "WalkingOnZebra", "WalkingIntoBus", "WalkingOutOfBus", "WavingToBus"};
+    static const char* const names[] = {"None",           "Floating",        "FallingToSeat",
+                                        "InBus",          "FallingToWait",   "WaitingForBus",
+                                        "WaitingForSeat", "WaitingForZebra", "WalkingOnZebra",
+                                        "WalkingIntoBus", "WalkingOutOfBus", "WavingToBus"};
     const auto i = static_cast<int>(state);
     return i >= 0 && i < 12 ? names[i] : "?";
 }

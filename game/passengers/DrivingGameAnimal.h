@@ -121,7 +121,10 @@ public:
     void OnDestroy() override;
 
     static void describe(engine::ClassBuilder<DrivingGameAnimal>& b);
-    static void ResetClassState() { instances.clear(); zebraSpotReleaser = nullptr; }
+    static void ResetClassState() {
+        instances.clear();
+        zebraSpotReleaser = nullptr;
+    }
 
 private:
     void SetState(State s);

@@ -65,7 +65,8 @@ DrivingGameAnimal* DrivingGameAnimalPool::GetAvailableAnimal() {
 
 DrivingGameAnimal* DrivingGameAnimalPool::GetAnimal(int typeId, int groupId) {
     if (groupId < 0 || groupId >= kMaxGroups) {
-        Debug::LogError("DrivingGameAnimalPool.GetAnimal: group " + std::to_string(groupId) + " is out of range");
+        Debug::LogError("DrivingGameAnimalPool.GetAnimal: group " + std::to_string(groupId) +
+                        " is out of range");
         return nullptr;
     }
     DrivingGameAnimalPool* pool = instance.Get();

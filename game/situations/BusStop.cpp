@@ -39,7 +39,8 @@ void BusStop::Start() {
     for (BusStopAnimalSpot* spot : gameObject()->GetComponentsInChildren<BusStopAnimalSpot>(true))
         animalSpots.emplace_back(spot);
     if (animalSpots.empty())
-        Debug::LogError("BusStop " + gameObject()->name() + " has no waiting place: no animal will wait here");
+        Debug::LogError("BusStop " + gameObject()->name() +
+                        " has no waiting place: no animal will wait here");
     ownTransform = transform();
     if (Bus* b = Bus::GetInstance())
         busTransform = b->GetTransform();
@@ -71,8 +72,9 @@ void BusStop::OnDestroy() {
 }
 
 bool BusStop::HasStopSituation(const StopSituation* situation) const {
-    return situation && std::any_of(situations.begin(), situations.end(),
-                                    [situation](const engine::Ref<StopSituation>& s) { return s.Get() == situation; });
+    return situation &&
+           std::any_of(situations.begin(), situations.end(),
+                       [situation](const engine::Ref<StopSituation>& s) { return s.Get() == situation; });
 }
 
 std::vector<BusStopAnimalSpot*> BusStop::GetAnimalSpots() const {
@@ -106,7 +108,8 @@ void BusStop::AddAnimals() {
     std::vector<BusStopAnimalSpot*> candidates = GetAnimalSpots();
     for (int i = 0; i < count && !candidates.empty(); ++i) {
         // Equal chance for every place (the rounding draw would give the ends half weight).
-        const size_t index = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())));
+        const size_t index =
+            static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())));
         BusStopAnimalSpot* place = candidates[index];
         candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(index));
         DrivingGameAnimal* animal = DrivingGameAnimalPool::GetAvailableAnimal();

@@ -33,7 +33,8 @@ void DepotAnimal::PlayOnly(const std::shared_ptr<engine::AnimationClip>& clip) {
 
 void DepotAnimal::Wait(bool busIncoming) {
     if (busIncoming) {
-        engine::AudioSource* s = engine::Random::Range(0.0f, 100.0f) > 50.0f ? happySound.Get() : yeahSound.Get();
+        engine::AudioSource* s =
+            engine::Random::Range(0.0f, 100.0f) > 50.0f ? happySound.Get() : yeahSound.Get();
         if (s)
             s->Play();
     } else if (engine::AudioSource* bye = byeSound.Get()) {

@@ -25,8 +25,8 @@ void ServiceBuilding::describe(engine::ClassBuilder<ServiceBuilding>& b) {
 
 void ServiceBuilding::Awake() {
     if (!randomList)
-        randomList = std::make_unique<RandomList<MinigameType>>(
-            std::initializer_list<MinigameType>{MinigameType::Gas5, MinigameType::Washing4, MinigameType::Painting6});
+        randomList = std::make_unique<RandomList<MinigameType>>(std::initializer_list<MinigameType>{
+            MinigameType::Gas5, MinigameType::Washing4, MinigameType::Painting6});
     game2situationType = {{MinigameType::Gas5, StopSituation::SituationType::Gas},
                           {MinigameType::Washing4, StopSituation::SituationType::Washing},
                           {MinigameType::Painting6, StopSituation::SituationType::Painting}};
@@ -82,8 +82,7 @@ void ServiceBuilding::OnPatchActiveChange(Patch* attached, bool _active) {
         SaveGame::Clear(id);
     }
     game = stored ? *stored : randomList->GetAny();
-    for (auto& [type, ref] : game2building)
-        ShowModel(ref.Get(), type == game);
+    for (auto& [type, ref] : game2building) ShowModel(ref.Get(), type == game);
     for (auto& s : stopSituations)
         if (s)
             s->situationType = game2situationType[game];

@@ -17,6 +17,5 @@ void ServiceBuildingSign::SetForMinigame(MinigameType game) {
     // The building may set its sign before the sign has started.
     if (game2renderer.empty())
         BuildMap();
-    for (auto& [type, ref] : game2renderer)
-        ServiceBuilding::ShowModel(ref.Get(), type == game);
+    for (auto& [type, ref] : game2renderer) ServiceBuilding::ShowModel(ref.Get(), type == game);
 }

@@ -8,6 +8,7 @@
 #include "game/situations/BusStopCamera.h"
 #include "game/situations/CarCrossing.h"
 #include "game/situations/BusStopSign.h"
+#include "game/situations/Depot.h"
 #include "game/situations/DepotAnimal.h"
 #include "game/situations/NewBusStopSign.h"
 #include "game/situations/NormalStopSign.h"
@@ -16,6 +17,7 @@
 #include "game/situations/StopSituation.h"
 #include "game/situations/TrafficLight.h"
 #include "game/situations/TrainCrossing.h"
+#include "game/situations/ZebraCrossing.h"
 
 void RegisterSituationClasses() {
     engine::ClassRegistry::Register<StopSituation, engine::Behaviour>("StopSituation");
@@ -27,9 +29,13 @@ void RegisterSituationClasses() {
     engine::ClassRegistry::Register<TrainGate, engine::Behaviour>("TrainGate");
     engine::ClassRegistry::Register<BoatCrossing, engine::Behaviour>("BoatCrossing");
     engine::ClassRegistry::Register<DrawBridge, engine::Behaviour>("DrawBridge");
+    engine::ClassRegistry::Register<ZebraCrossing, engine::Behaviour>("ZebraCrossing");
+    engine::ClassRegistry::Register<ZebraAnimalSpot, engine::Behaviour>("ZebraAnimalSpot");
+    engine::ClassRegistry::Register<ZebraSituationAnimal, engine::Behaviour>("ZebraSituationAnimal");
     engine::ClassRegistry::Register<BusStop, engine::Behaviour>("BusStop");
     engine::ClassRegistry::Register<BusStopAnimalSpot, engine::Behaviour>("BusStopAnimalSpot");
     engine::ClassRegistry::Register<ServiceBuilding, engine::Behaviour>("ServiceBuilding");
+    engine::ClassRegistry::Register<Depot, engine::Behaviour>("Depot");
     engine::ClassRegistry::Register<ServiceBuildingSign, engine::Behaviour>("ServiceBuildingSign");
     engine::ClassRegistry::Register<DepotAnimal, engine::Behaviour>("DepotAnimal");
     engine::ClassRegistry::Register<BusStopSign, engine::Behaviour>("BusStopSign");
@@ -42,6 +48,7 @@ void RegisterSituationClasses() {
             StopSituation::ResetClassState();
             BusStop::ResetClassState();
             ServiceBuilding::ResetClassState();
+            Depot::ResetClassState();
         });
     }
 }

@@ -7,11 +7,16 @@
 
 using LightColor = TrafficLight::LightColor;
 
-void TrafficLight::Awake() {
+void TrafficLight::Awake() { BuildBulbs(); }
+
+void TrafficLight::BuildBulbs() {
     bulbs = {{LightColor::Red, red}, {LightColor::Orange, orange}, {LightColor::Green, green}};
 }
 
 void TrafficLight::SetColor(LightColor c, float time) {
+    // A light whose bulbs were set after it was created builds its table now.
+    if (bulbs.empty() || !bulbs[LightColor::Red])
+        BuildBulbs();
     for (LightColor k : {LightColor::Red, LightColor::Orange, LightColor::Green}) {
         auto it = bulbs.find(k);
         if (it != bulbs.end())
@@ -30,12 +35,11 @@ void TrafficLight::Blink() {
 }
 
 LightColor TrafficLight::GetShownColor() const {
-    for (LightColor k : {LightColor::Red, LightColor::Orange, LightColor::Green}) {
-        auto it = bulbs.find(k);
-        if (it != bulbs.end())
-            if (TrafficLightBulb* b = it->second.Get(); b && b->on)
-                return k;
-    }
+    const std::pair<LightColor, TrafficLightBulb*> order[] = {
+        {LightColor::Red, red.Get()}, {LightColor::Orange, orange.Get()}, {LightColor::Green, green.Get()}};
+    for (const auto& [k, b] : order)
+        if (b && b->on)
+            return k;
     return LightColor::None;
 }
 

@@ -32,6 +32,9 @@ public:
     void Awake() override;
 
     static void describe(engine::ClassBuilder<TrafficLight>& b);
+
+private:
+    void BuildBulbs();
 };
 
 class TrafficLightBulb : public engine::Behaviour {

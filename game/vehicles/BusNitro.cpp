@@ -1,6 +1,7 @@
 #include "game/vehicles/BusNitro.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -70,6 +71,7 @@ bool BusNitro::TryBoost(const Vector3& endInCameraFrame) {
     if (!ok)
         return false;
     b->Boost();
+    engine::Debug::Log("BusNitro: boost");
     if (auto* v = volume.Get())
         v->SetRelativeVolume(1.0f);
     lastBoostTime = engine::Time::time();

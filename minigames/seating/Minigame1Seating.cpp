@@ -26,7 +26,8 @@ void Minigame1Seating::OnDestroy() {
 }
 
 void Minigame1Seating::StartGame(BusStop* busStop) {
-    engine::Debug::Log("Minigame1Seating.StartGame " + (busStop ? busStop->gameObject()->name() : std::string("none")));
+    engine::Debug::Log("Minigame1Seating.StartGame " +
+                       (busStop ? busStop->gameObject()->name() : std::string("none")));
     // Taken before the announcement: the boarding animal raises inBus during it.
     SeatingGameDrag::inBusAtStart = SeatingGameDrag::inBus;
     onSeatingGameStarted.Raise();

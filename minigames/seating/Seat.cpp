@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "minigames/seating/Minigame1Seating.h"
 #include "minigames/seating/SeatingCamera.h"
 #include "toolkit/input/InputDetectorBehaviour.h"
 #include "toolkit/input/InputDetectorTouch.h"
@@ -32,7 +33,18 @@ void Seat::Awake() {
     registered_ = true;
 }
 
+void Seat::Start() {
+    if (Minigame1Seating* game = Minigame1Seating::GetInstance()) {
+        game->onSeatingGameStarted.Add(this, &Seat::OnSeatingGameStarted);
+        game->onSeatingGameEnded.Add(this, &Seat::OnSeatingGameEnded);
+    }
+}
+
 void Seat::OnDestroy() {
+    if (Minigame1Seating* game = Minigame1Seating::GetInstance()) {
+        game->onSeatingGameStarted.Remove(this, &Seat::OnSeatingGameStarted);
+        game->onSeatingGameEnded.Remove(this, &Seat::OnSeatingGameEnded);
+    }
     if (registered_) {
         auto it = instances.find(id);
         if (it != instances.end() && (it->second == this || !it->second))

@@ -46,6 +46,7 @@ public:
     bool TapAt(const engine::Vector2& screenPosition);
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     static void describe(engine::ClassBuilder<Seat>& b);

@@ -109,8 +109,8 @@ void SeatingGameDrag::OnSeatingGameStarted() {
         return;
     if (a->GetState() == State::InBus) {
         const int seats = static_cast<int>(b->GetSeats().size());
-        Debug::Log(std::string("OnSeatingGameStarted ") + Debug::Bool(animalExited) + " " + std::to_string(inBus) + " " +
-                   std::to_string(seats));
+        Debug::Log(std::string("OnSeatingGameStarted ") + Debug::Bool(animalExited) + " " +
+                   std::to_string(inBus) + " " + std::to_string(seats));
         if (!animalExited) {
             const float r = engine::Random::Range(0.0f, 100.0f);
             const bool doExit = r > 50.0f || inBusAtStart >= seats;
@@ -204,7 +204,8 @@ void SeatingGameDrag::OnTouch(const engine::Value& value) {
 
 void SeatingGameDrag::TakeAt(int finger, const Vector3& worldPoint) {
     DrivingGameAnimal* a = animal.Get();
-    if (!seatingGameActive || !a || a->GetState() == State::FallingToSeat || a->GetState() == State::FallingToWait)
+    if (!seatingGameActive || !a || a->GetState() == State::FallingToSeat ||
+        a->GetState() == State::FallingToWait)
         return;
     Debug::Log("touch animal");
     fingerId = finger;

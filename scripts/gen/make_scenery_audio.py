@@ -22,6 +22,7 @@ def main():
         "birdsong1": seq(chirp(2400, 3200, 0.08), chirp(3200, 2600, 0.06), chirp(2600, 3400, 0.1)),
         "birdsong2": seq(chirp(3000, 2200, 0.12), tone(2800, 0.05, 0.2, "sine", 20), chirp(2200, 3600, 0.15)),
         "flap": seq(*[noise(0.05, 0.3, seed=12 + i, decay=40) for i in range(4)]),
+        "water": mix(noise(2.0, 0.12, seed=31, decay=0.0), noise(2.0, 0.06, seed=32, decay=0.0)),
         "plank": mix(noise(0.07, 0.4, seed=20, decay=50), tone(140, 0.07, 0.3, "triangle", 40)),
     }
     for name, samples in s.items():

@@ -60,6 +60,14 @@ TEST(InputScriptTest, CommentsAndBlankLinesAreSkippedAndLinesCounted) {
     EXPECT_EQ((*cmds)[1].line, 6);
 }
 
+TEST(InputScriptTest, LinesOfFormFeedsOrVerticalTabsAreBlank) {
+    std::string error;
+    auto cmds = InputScript::Parse("\f\n\v\n \f\v \nwait 1\f\n", &error);
+    ASSERT_TRUE(cmds) << error;
+    ASSERT_EQ(cmds->size(), 1u);
+    EXPECT_EQ((*cmds)[0].line, 4);
+}
+
 TEST(InputScriptTest, BadLinesNameTheirLineNumber) {
     const char* cases[] = {
         "jump 1 2",         // unknown command

@@ -15,9 +15,10 @@ namespace fs = std::filesystem;
 class TutorialHintsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("busgame_hint_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "_" + std::to_string(getpid()));
+        dir_ =
+            fs::temp_directory_path() /
+            ("busgame_hint_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "_" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -31,8 +32,8 @@ protected:
         const std::string cmd = std::string(BUSGAME_BINARY) +
                                 " --headless --scene newdriving3 --seed 34 --track TutorialDrag --track "
                                 "TutorialTilt --track TutorialDragPicture " +
-                                args + " --log " + Path("log.txt") + " --report " + Path("report.json") + " > " +
-                                Path("out.txt") + " 2>&1";
+                                args + " --log " + Path("log.txt") + " --report " + Path("report.json") +
+                                " > " + Path("out.txt") + " 2>&1";
         const int status = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see " << Path("out.txt");
         std::ifstream in(Path("report.json"));
@@ -43,7 +44,9 @@ protected:
         }
         return r;
     }
-    static std::string Script() { return std::string(BUSGAME_SOURCE_DIR) + "/tests/content/scripts/tutorial_hint.txt"; }
+    static std::string Script() {
+        return std::string(BUSGAME_SOURCE_DIR) + "/tests/content/scripts/tutorial_hint.txt";
+    }
 
     fs::path dir_;
 };

@@ -1,69 +1,19 @@
 // Scripted headless runs of the real executable through the build's scenes.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/testing/BusgameRun.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-
-class DrivingRunTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("busgame_content_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            fs::remove_all(dir_);  // kept for a look when something failed
-    }
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string Script(const std::string& name) {
-        return std::string(BUSGAME_SOURCE_DIR) + "/tests/content/scripts/" + name;
-    }
-
-    // Runs busgame with `args` plus a log and a report in the test's folder; returns the exit code.
-    int Run(const std::string& args) {
-        // A data folder of its own: the menu saves preferences, and runs go on in parallel.
-        const std::string cmd = "BUSGAME_DATA_HOME=" + Path("data") + " " + std::string(BUSGAME_BINARY) + " " + args + " --log " + Path("log.txt") +
-                                " --report " + Path("report.json") + " > " + Path("out.txt") + " 2>&1";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    nlohmann::json Report() const {
-        std::ifstream in(Path("report.json"));
-        return nlohmann::json::parse(in, nullptr, false);
-    }
-    int CountLogLines(const std::string& text) const {
-        std::ifstream in(Path("log.txt"));
-        int n = 0;
-        for (std::string line; std::getline(in, line);)
-            if (line.find(text) != std::string::npos)
-                ++n;
-        return n;
-    }
-    static void ExpectCleanLog(const nlohmann::json& report) {
-        EXPECT_EQ(report["log"]["errors"], 0);
-        EXPECT_EQ(report["log"]["exceptions"], 0);
-    }
-
-    fs::path dir_;
-};
+class DrivingRunTest : public BusgameRun {};
 
 TEST_F(DrivingRunTest, AMinuteAtFullThrottleWithSteeringCrossesFivePatchSeams) {
     ASSERT_EQ(
-        Run("--headless --scene newdriving3 --seed 88 --script " + Script("drive.txt") + " --track Bus"), 0)
+        Run("--headless --scene newdriving3 --seed 39 --script " + Script("drive.txt") + " --track Bus"), 0)
         << "see " << Path("out.txt");
     const nlohmann::json r = Report();
     ASSERT_FALSE(r.is_discarded());
@@ -103,11 +53,26 @@ TEST_F(DrivingRunTest, TheFirstBusStopsAnimalIsDraggedOntoASeatAndTheBusDrivesOn
     EXPECT_GT(r["seconds"].get<double>(), 10.0);
 }
 
+TEST_F(DrivingRunTest, TheStopSignPullsTheBusIntoTheNextStopWhereAnotherAnimalBoards) {
+    ASSERT_EQ(Run("--headless --scene newdriving3 --seed 23 --script " + Script("two_stops.txt")), 0)
+        << "see " << Path("out.txt");
+    const nlohmann::json r = Report();
+    ASSERT_FALSE(r.is_discarded());
+    ExpectCleanLog(r);
+    EXPECT_EQ(CountLogLines("Minigame1Seating.StartGame"), 2);
+    EXPECT_EQ(CountLogLines("touch animal"), 1);  // the second one is seated by a tap
+    EXPECT_EQ(CountLogLines("Minigame1Seating.End"), 2);
+    EXPECT_EQ(CountLogLines("StopSituation.Release"), 2);
+    // The first passenger was in the bus when the second game started.
+    EXPECT_EQ(CountLogLines("OnSeatingGameStarted False 1"), 1);
+}
+
 TEST_F(DrivingRunTest, WithoutASceneTheGameStartsWithTheIntroAddsTheMenuAndTheBridgeReleasesTheIntro) {
     ASSERT_EQ(Run("--headless --seconds 8 --track backbutton"), 0);
     const nlohmann::json r = Report();
     ASSERT_FALSE(r.is_discarded());
-    ASSERT_EQ(r["scenes"].size(), 1u);
+    // The menu, with the cross-promotion scenes on top.
+    ASSERT_EQ(r["scenes"].size(), 6u);
     EXPECT_EQ(r["scenes"][0], "SplashScreen");
     EXPECT_EQ(CountLogLines("Loading completed. Waiting to be released."), 1);
     EXPECT_EQ(CountLogLines("Release complete."), 1);

@@ -8,16 +8,19 @@
 #include <vector>
 
 #include "content/Build.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/flow/DrivingGame.h"
 #include "game/flow/SaveGame.h"
 #include "game/flow/TovikBusLoader.h"
 #include "game/passengers/DrivingGameAnimal.h"
 #include "game/road/Patch.h"
+#include "game/situations/DepotAnimal.h"
 #include "game/situations/ServiceBuilding.h"
 #include "game/situations/StopSituation.h"
 #include "game/vehicles/Bus.h"
@@ -140,6 +143,52 @@ TEST_F(PassengerRoundTripTest, DriveMinigameDriveKeepsTheRoadThePassengersAndThe
     EXPECT_EQ(SeatingGameDrag::inBus, 1);
     const Vector3 now = Bus::GetInstance()->GetTransform()->position();
     EXPECT_LT(glm::length(now - busAt), 0.5f);
+    EXPECT_TRUE(BusOnTheRoad());
+    ExpectNoErrors();
+}
+
+TEST_F(PassengerRoundTripTest, AServiceBuildingsStopLeadsIntoItsMinigameAndBackToTheSameBuilding) {
+    // The editor's forced first patch puts the building right ahead of the bus.
+    engine::Application::SetPlatform(engine::Application::Platform::Editor);
+    SceneManager::LoadScene(TovikBusLoader::DrivingSceneName);
+    Step(1);
+    auto findBuilding = [] {
+        for (ServiceBuilding* b : engine::FindObjectsOfType<ServiceBuilding>(true)) return b;
+        return static_cast<ServiceBuilding*>(nullptr);
+    };
+    ServiceBuilding* building = findBuilding();
+    ASSERT_NE(building, nullptr);
+    auto* game = engine::FindObjectOfType<DrivingGame>();
+    ASSERT_NE(game, nullptr);
+    game->editorForceStartPatch = building->patch;
+    game->editorForceEntryPoint = 0;
+    Frames(0.5f);
+    ASSERT_TRUE(building->active);
+    const MinigameType chosen = building->game;
+    StopSituation* situation = building->stopSituations[0].Get();
+    situation->DriveInBus();
+    std::string minigameScene;
+    for (int i = 0; i < 60 * 40 && minigameScene.empty(); ++i) {
+        Step(1, 1.0f / 60);
+        const std::string active = SceneManager::GetActiveScene().name();
+        if (active.rfind("minigame", 0) == 0)
+            minigameScene = active;
+    }
+    ASSERT_FALSE(minigameScene.empty()) << "the minigame was never loaded";
+    EXPECT_EQ(minigameScene, (*TovikBusLoader::type2scene)[chosen]);
+    ASSERT_TRUE(FinishChange());
+    EXPECT_TRUE(SaveGame::Contains("ServiceBuilding01_servicebuilding"));
+
+    TovikBusLoader::LoadDrivingGame(true);
+    ASSERT_TRUE(FinishChange());
+    Frames(0.5f);
+    building = findBuilding();
+    ASSERT_NE(building, nullptr);
+    EXPECT_TRUE(building->active);
+    EXPECT_EQ(building->game, chosen);
+    EXPECT_FALSE(SaveGame::Contains("ServiceBuilding01_servicebuilding"));
+    // Back in front of the building: its animal says goodbye instead of waving.
+    EXPECT_NEAR(building->depotAnimal->transform()->localScale().x, 1.4f, 1e-4f);
     EXPECT_TRUE(BusOnTheRoad());
     ExpectNoErrors();
 }

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "content/Build.h"
-#include "framework/settings/TovGameSettingsController.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -19,6 +18,7 @@
 #include "engine/input/InputInjector.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/physics/Collider.h"
+#include "framework/settings/TovGameSettingsController.h"
 #include "game/flow/PersistentData.h"
 #include "game/flow/SplashAnimals.h"
 #include "game/flow/SplashBus.h"
@@ -188,7 +188,8 @@ TEST_F(MenuSceneTest, StoredSwitchesOffSilenceTheMenuAndTheFadeEndsAtOnce) {
 
 TEST_F(MenuSceneTest, PlayButtonStartsTheDriveOnceAndSwitchesItsColliderOff) {
     LoadMenu();
-    RunTo(3.2f);
+    // After the cross-promotion teasers have scaled in: the play button ignores taps meanwhile.
+    RunTo(4.5f);
     GameObject* play = Find("backbutton");
     ASSERT_NE(play, nullptr);
     play->SendMessage("OnTouch", engine::Value());
@@ -196,7 +197,9 @@ TEST_F(MenuSceneTest, PlayButtonStartsTheDriveOnceAndSwitchesItsColliderOff) {
     EXPECT_EQ(LoaderSplash::GetCurrentScene(), "newdriving3");
     EXPECT_FALSE(play->GetComponent<engine::Collider>()->enabled());
     play->SendMessage("OnTouch", engine::Value());
-    EXPECT_EQ(LogCount("StartButton: play"), 2) << "the loader drops the second request";
+    // The teasers scaling out hold the second tap off before it reaches the loader.
+    EXPECT_EQ(LogCount("StartButton: play"), 1) << "the second request is dropped";
+    EXPECT_EQ(LoaderSplash::GetCurrentScene(), "newdriving3");
     for (int i = 0; i < 1200 && LoaderSplash::IsLoading(); ++i)
         Step(1, 1.0f / 60);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "newdriving3");
@@ -212,8 +215,7 @@ TEST_F(MenuSceneTest, BackKeyQuitsFromTheMenuButNotDuringASceneChange) {
     engine::InputInjector::Key(engine::KeyCode::Escape, false);
     Step(1, kDt);
     EXPECT_FALSE(engine::Application::quitRequested());
-    for (int i = 0; i < 1200 && LoaderSplash::IsLoading(); ++i)
-        Step(1, 1.0f / 60);
+    for (int i = 0; i < 1200 && LoaderSplash::IsLoading(); ++i) Step(1, 1.0f / 60);
     SceneManager::LoadScene("SplashScreen");
     Step(2, kDt);
     engine::InputInjector::Key(engine::KeyCode::Escape, true);

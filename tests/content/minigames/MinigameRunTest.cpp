@@ -1,57 +1,28 @@
 // Each minigame scene played to its end with the mouse by a scripted headless run of
 // the real executable, back to the driving scene with a clean log.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/testing/BusgameRun.h"
 
-namespace fs = std::filesystem;
+namespace {
 
 struct MinigameRun {
     std::string name;    // test name
-    std::string scene;   // the scene the run starts in
+    std::string scene;   // the scene the run starts in; empty: the game's own start
     std::string script;  // in tests/content/scripts
     std::vector<std::string> milestones;  // log lines the run must show, in this order
 };
 
 std::ostream& operator<<(std::ostream& os, const MinigameRun& r) { return os << r.name; }
 
-class MinigameRunTest : public ::testing::TestWithParam<MinigameRun> {
+class MinigameRunTest : public BusgameRun, public ::testing::WithParamInterface<MinigameRun> {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("busgame_minigame_" + GetParam().name + "_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+    int Run(const MinigameRun& r) const {
+        const std::string scene = r.scene.empty() ? std::string() : " --scene '" + r.scene + "'";
+        return BusgameRun::Run("--headless --seed 5" + scene + " --script " + Script(r.script));
     }
-    void TearDown() override {
-        if (!HasFailure())
-            fs::remove_all(dir_);  // kept for a look when something failed
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-    int Run(const MinigameRun& r) {
-        const std::string script = std::string(BUSGAME_SOURCE_DIR) + "/tests/content/scripts/" + r.script;
-        const std::string cmd = std::string(BUSGAME_BINARY) + " --headless --seed 5 --scene '" + r.scene +
-                                "' --script " + script + " --log " + Path("log.txt") + " --report " +
-                                Path("report.json") + " > " + Path("out.txt") + " 2>&1";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::vector<std::string> LogLines() const {
-        std::ifstream in(Path("log.txt"));
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
-    fs::path dir_;
 };
 
 TEST_P(MinigameRunTest, PlaysToItsEndAndReturnsToTheRoad) {
@@ -82,10 +53,21 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Washing step 1 starts: FoamStep", "Foam complete: 41 patches",
                                    "Washing step 2 starts: RinseStep", "Washing step 3 starts: BrushStep",
                                    "Brushing complete", "Washing complete", "Set currentPatch"}},
+                      MinigameRun{"WashingFromTheMenu",
+                                  "",
+                                  "menu_washing.txt",
+                                  {"SplashUI: play button shown", "Washing step 0 starts: JunkStep",
+                                   "Foam complete: 41 patches", "Brushing complete", "Washing complete",
+                                   "Set currentPatch"}},
                       MinigameRun{"Refuelling",
                                   "minigame5gas filling",
                                   "refuelling.txt",
                                   {"Hose plugged in", "Fuel chosen: red", "Tank full", "Set currentPatch"}},
+                      MinigameRun{"RefuellingFromTheMenu",
+                                  "",
+                                  "menu_refuelling.txt",
+                                  {"SplashUI: play button shown", "Hose plugged in", "Fuel chosen: red", "Tank full",
+                                   "Set currentPatch"}},
                       MinigameRun{"TyreRepair",
                                   "minigame2flattire",
                                   "tyre.txt",

@@ -89,8 +89,12 @@ struct PictureCase {
     content::pictures::TexturePtr (*make)();
 };
 
-content::pictures::TexturePtr WiperOn() { return content::pictures::Wiper(true); }
-content::pictures::TexturePtr WiperOff() { return content::pictures::Wiper(false); }
+content::pictures::TexturePtr WiperOn() {
+    return content::pictures::Wiper(true);
+}
+content::pictures::TexturePtr WiperOff() {
+    return content::pictures::Wiper(false);
+}
 
 class ControlPictureTest : public ::testing::TestWithParam<PictureCase> {};
 
@@ -105,13 +109,11 @@ TEST_P(ControlPictureTest, ItsEdgeStandsOutAgainstEveryBackgroundAndItHasAnInsid
     // From the first opaque pixel from the left along the middle row, the rim: a dark
     // outline for light backgrounds and a light band for dark ones.
     int x = 0;
-    while (x < w && texture->GetPixel(x, h / 2).a <= 0.95f)
-        ++x;
+    while (x < w && texture->GetPixel(x, h / 2).a <= 0.95f) ++x;
     ASSERT_LT(x, w / 3) << "an opaque rim near the left edge";
     for (const Color& bg : kBackgrounds) {
         float best = 0;
-        for (int i = x; i < x + w / 8; ++i)
-            best = std::max(best, Contrast(texture->GetPixel(i, h / 2), bg));
+        for (int i = x; i < x + w / 8; ++i) best = std::max(best, Contrast(texture->GetPixel(i, h / 2), bg));
         EXPECT_GE(best, 4.5f) << "against " << bg.r << "," << bg.g << "," << bg.b;
     }
     // Inside, a picture with more than one colour (a symbol on a face).
@@ -131,11 +133,14 @@ INSTANTIATE_TEST_SUITE_P(Controls, ControlPictureTest,
                          ::testing::Values(PictureCase{"Brake", &content::pictures::Brake},
                                            PictureCase{"Horn", &content::pictures::Horn},
                                            PictureCase{"CameraSwitch", &content::pictures::CameraSwitch},
-                                           PictureCase{"WiperOn", &WiperOn}, PictureCase{"WiperOff", &WiperOff},
+                                           PictureCase{"WiperOn", &WiperOn},
+                                           PictureCase{"WiperOff", &WiperOff},
                                            PictureCase{"Back", &content::pictures::Back},
                                            PictureCase{"LeverPanel", &content::pictures::LeverPanel},
                                            PictureCase{"PlayButton", &content::pictures::PlayButton}),
-                         [](const ::testing::TestParamInfo<PictureCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<PictureCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 class DrivingScenePicturesTest : public WorldTest {};
 
@@ -143,8 +148,8 @@ TEST_F(DrivingScenePicturesTest, EveryOnScreenControlShowsAPicture) {
     content::RegisterBuild();
     engine::SceneManager::LoadScene("newdriving3");
     Step(2);
-    for (const char* name : {"BrakeButton", "HornCap", "CameraSwitchButton", "WiperOn", "WiperOff", "LeverSlot",
-                             "DrivingGameBackButton", "WheelFace"}) {
+    for (const char* name : {"BrakeButton", "HornCap", "CameraSwitchButton", "WiperOn", "WiperOff",
+                             "LeverSlot", "DrivingGameBackButton", "WheelFace"}) {
         engine::GameObject* o = engine::GameObject::Find(name);
         ASSERT_NE(o, nullptr) << name;
         auto* r = o->GetComponent<engine::Renderer>();

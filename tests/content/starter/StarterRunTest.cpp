@@ -1,44 +1,14 @@
 // Scripted headless runs of the real executable from a bare start through the intro.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "tests/testing/BusgameRun.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-
-class StarterRunTest : public ::testing::Test {
+class StarterRunTest : public BusgameRun {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("busgame_starter_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            fs::remove_all(dir_);
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    int Run(const std::string& env, const std::string& args) {
-        const std::string cmd = env + " BUSGAME_DATA_HOME=" + Path("data") + " " +
-                                std::string(BUSGAME_BINARY) + " " + args + " --log " + Path("log.txt") +
-                                " --report " + Path("report.json") + " > " + Path("out.txt") + " 2>&1";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    nlohmann::json Report() const {
-        std::ifstream in(Path("report.json"));
-        return nlohmann::json::parse(in, nullptr, false);
-    }
     // The starter's own lines, without their tag, in order.
     std::vector<std::string> StarterLines() const {
         const std::string tag = "<color=magenta>TovStarter</color>: ";
@@ -51,20 +21,16 @@ protected:
         }
         return out;
     }
-    static std::string Script() {
-        return std::string(BUSGAME_SOURCE_DIR) + "/tests/content/scripts/intro.txt";
-    }
-
-    fs::path dir_;
 };
 
 TEST_F(StarterRunTest, ABareStartPlaysTheClipAddsTheMenuAndIsReleased) {
-    ASSERT_EQ(Run("", "--headless --script " + Script()), 0) << "see " << Path("out.txt");
+    ASSERT_EQ(Run("--headless --script " + Script("intro.txt")), 0) << "see " << Path("out.txt");
     const nlohmann::json r = Report();
     ASSERT_FALSE(r.is_discarded());
     EXPECT_EQ(r["log"]["errors"], 0);
     EXPECT_EQ(r["log"]["exceptions"], 0);
-    EXPECT_EQ(r["scenes"], nlohmann::json::array({"SplashScreen"}));
+    // The menu carries the cross-promotion scenes on top.
+    EXPECT_EQ(r["scenes"], nlohmann::json::array({"SplashScreen", "CPMain", "CPAboutUs", "CPSettings", "CPPromo", "CPNews"}));
     const std::vector<std::string> lines = StarterLines();
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Initializing.");
@@ -78,15 +44,16 @@ TEST_F(StarterRunTest, ABareStartPlaysTheClipAddsTheMenuAndIsReleased) {
 }
 
 TEST_F(StarterRunTest, ABrokenClipFallsBackToTheLogoWithOneErrorLine) {
-    const fs::path clips = dir_ / "clips";
-    fs::create_directories(clips);
+    const std::filesystem::path clips = dir_ / "clips";
+    std::filesystem::create_directories(clips);
     std::ofstream(clips / "intro_english.mp4", std::ios::binary) << "not a movie";
-    ASSERT_EQ(Run("BUSGAME_INTRO_CLIP_DIR=" + clips.string(), "--headless --script " + Script()), 0)
+    ASSERT_EQ(Run("--headless --script " + Script("intro.txt"), "BUSGAME_INTRO_CLIP_DIR=" + clips.string()), 0)
         << "see " << Path("out.txt");
     const nlohmann::json r = Report();
     ASSERT_FALSE(r.is_discarded());
     EXPECT_EQ(r["log"]["errors"], 1);
-    EXPECT_EQ(r["scenes"], nlohmann::json::array({"SplashScreen"}));
+    // The menu carries the cross-promotion scenes on top.
+    EXPECT_EQ(r["scenes"], nlohmann::json::array({"SplashScreen", "CPMain", "CPAboutUs", "CPSettings", "CPPromo", "CPNews"}));
     const std::vector<std::string> lines = StarterLines();
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[3].rfind("VideoPlayer has reported an error: ", 0), 0u) << lines[3];

@@ -298,7 +298,14 @@ INSTANTIATE_TEST_SUITE_P(Modes, AnimationWrapTest,
                                          WrapCase{WrapMode::Loop, 2.5f, 2.5f, true},
                                          WrapCase{WrapMode::PingPong, 2.5f, 7.5f, true},
                                          WrapCase{WrapMode::ClampForever, 7.0f, 10, true}),
-                         testing_support::ParamName());
+                         testing_support::NameBy([](const WrapCase& c) {
+                             const char* mode = c.mode == WrapMode::Once           ? "Once"
+                                                : c.mode == WrapMode::Loop         ? "Loop"
+                                                : c.mode == WrapMode::PingPong     ? "PingPong"
+                                                : c.mode == WrapMode::ClampForever ? "ClampForever"
+                                                                                   : "Default";
+                             return std::string(mode) + "At" + testing_support::NumberName(c.time);
+                         }));
 
 TEST_F(AnimationTest, SampleAppliesThePoseWithoutEvents) {
     anim->AddClip(EventClip());

@@ -97,7 +97,10 @@ INSTANTIATE_TEST_SUITE_P(Pitches, AudioPitchTest,
                                          PitchCase{0.5f, 1.0f, true, 0.5f},
                                          PitchCase{0.5f, 2.0f, false, 0.0f},
                                          PitchCase{0.0f, 5.0f, true, 0.0f}),
-                         testing_support::ParamName());
+                         testing_support::NameBy([](const PitchCase& c) {
+                             return "Pitch" + testing_support::NumberName(c.pitch) + "After" +
+                                    testing_support::NumberName(c.after);
+                         }));
 
 TEST_F(AudioSourceTest, RunsInRealTime) {
     AudioSource* s = MakeSource(OneSecondTone());
@@ -290,7 +293,12 @@ INSTANTIATE_TEST_SUITE_P(Modes, AudioRolloffTest,
                                          RolloffCase{AudioRolloffMode::Logarithmic, 1, 4, 0.5f},
                                          RolloffCase{AudioRolloffMode::Logarithmic, 1, 100, 2.0f / 12},
                                          RolloffCase{AudioRolloffMode::Logarithmic, 0, 100, 1}),
-                         testing_support::ParamName());
+                         testing_support::NameBy([](const RolloffCase& c) {
+                             return std::string(c.mode == AudioRolloffMode::Linear ? "Linear"
+                                                                                   : "Logarithmic") +
+                                    "Blend" + testing_support::NumberName(c.blend) + "At" +
+                                    testing_support::NumberName(c.distance);
+                         }));
 
 TEST_F(AudioSourceTest, MixFromAnotherThreadWhileFramesRun) {
     AudioSource* s = MakeSource(OneSecondTone());

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"file:///etc/passwd", false}, UrlCase{"javascript:alert(1)", false},
                       UrlCase{"example.com", false}, UrlCase{"", false},
                       UrlCase{"https://x.com/\n; rm -rf /", false}),
-    testing_support::ParamName());
+    testing_support::NameBy([](const UrlCase& c) { return std::string(c.url); }));
 
 TEST_F(ApplicationTest, EachWorldStartsOnTheDesktop) {
     Application::SetPlatform(Application::Platform::Android);

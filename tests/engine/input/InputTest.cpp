@@ -338,7 +338,11 @@ INSTANTIATE_TEST_SUITE_P(
                     PlatformCase{Application::Platform::IPhone, MouseTouchMode::Auto, true},
                     PlatformCase{Application::Platform::Desktop, MouseTouchMode::Always, true},
                     PlatformCase{Application::Platform::Android, MouseTouchMode::Never, false}),
-    testing_support::ParamName());
+    testing_support::NameBy([](const PlatformCase& c) {
+        const char* platforms[] = {"Desktop", "Android", "IPhone", "Editor"};
+        const char* modes[] = {"Auto", "Always", "Never"};
+        return std::string(platforms[static_cast<int>(c.platform)]) + "_" + modes[static_cast<int>(c.mode)];
+    }));
 
 TEST_F(InputTest, OnATouchDeviceTheMouseFollowsTheFirstTouch) {
     Application::SetPlatform(Application::Platform::Android);

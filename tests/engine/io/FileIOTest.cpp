@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -111,6 +112,59 @@ TEST_F(FileIOTest, ConcurrentWritersNeverShowAReaderAnEmptyOrMixedFile) {
     stop = true;
     reader.join();
     EXPECT_EQ(bad, 0) << "of " << reads << " reads";
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own folders: links to folders outside them are refused, everything else is fine.
+class OwnFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base_ = testing_support::MakeFreshDataHome();
+        own_ = base_ + "/own";
+        outside_ = base_ + "/outside";
+        fs::create_directories(own_ + "/inner/deeper");
+        fs::create_directories(outside_);
+        std::ofstream(outside_ + "/file.txt") << "x";
+    }
+    void TearDown() override { testing_support::RemoveTree(base_); }
+    std::string base_, own_, outside_;
+};
+
+TEST_F(OwnFolderTest, PlainMissingAndInnerLinksAreAccepted) {
+    EXPECT_TRUE(FileIO::CheckOwnFolder(own_));
+    EXPECT_TRUE(FileIO::CheckOwnFolder(base_ + "/not-yet-made"));
+    fs::create_directory_symlink(own_ + "/inner/deeper", own_ + "/shortcut");  // stays inside
+    fs::create_symlink(outside_ + "/file.txt", own_ + "/inner/file-link");     // a file, not a folder
+    fs::create_directory_symlink(base_ + "/nowhere", own_ + "/dangling");      // leads nowhere
+    std::string error;
+    EXPECT_TRUE(FileIO::CheckOwnFolder(own_, &error)) << error;
+}
+
+TEST_F(OwnFolderTest, LinksLeadingOutsideAreRefusedAtAnyDepth) {
+    struct Case {
+        const char* label;
+        std::string folder;
+        std::string link;
+    };
+    const Case cases[] = {
+        {"the folder itself", base_ + "/own-link", base_ + "/own-link"},
+        {"a folder inside", own_, own_ + "/escape"},
+        {"a folder deeper inside", own_, own_ + "/inner/deeper/escape"},
+        {"a link to the parent", own_, own_ + "/inner/up"},
+    };
+    for (const Case& c : cases) {
+        std::string target = std::string(c.label) == "a link to the parent" ? base_ : outside_;
+        if (std::string(c.label) == "the folder itself")
+            target = own_;
+        fs::create_directory_symlink(target, c.link);
+        std::string error;
+        EXPECT_FALSE(FileIO::CheckOwnFolder(c.folder, &error)) << c.label;
+        EXPECT_NE(error.find("symbolic link"), std::string::npos) << c.label << ": " << error;
+        fs::remove(c.link);
+    }
 }
 
 }  // namespace

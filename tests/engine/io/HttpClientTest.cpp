@@ -6,12 +6,19 @@
 #include <httplib.h>
 #include <ostream>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "engine/core/World.h"
 #include "engine/io/Http.h"
@@ -83,6 +90,48 @@ public:
         });
         server_.Get("/to-text",
                     [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
+        // A declared length far above any cap.
+        server_.Get("/huge-known", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(1024 * 1024, "application/octet-stream",
+                                     [](size_t, size_t length, httplib::DataSink& sink) {
+                                         std::string part(std::min<size_t>(length, 16384), 'x');
+                                         return sink.write(part.data(), part.size());
+                                     });
+        });
+        // No declared length: the cap must hold while the body streams in.
+        server_.Get("/huge-chunked", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= 2 * 1024 * 1024) {
+                    sink.done();
+                    return true;
+                }
+                std::string part(16384, 'y');
+                return sink.write(part.data(), part.size());
+            });
+        });
+        // A byte every 100 ms: progress moves, but far too slowly.
+        server_.Get("/drip", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](size_t offset, httplib::DataSink& sink) {
+                if (offset >= 100 || IsReleased()) {
+                    sink.done();
+                    return true;
+                }
+                bool ok = sink.write("d", 1);
+                WaitForRelease(std::chrono::milliseconds(100));
+                return ok;
+            });
+        });
+        // Headers and a first part, then nothing.
+        server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(1000, "text/plain", [this](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset > 0) {
+                    WaitForRelease(std::chrono::seconds(10));
+                    return false;
+                }
+                return sink.write("0123456789", 10);
+            });
+        });
+        server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         // One request per connection: a kept-alive connection would hold stop() for seconds.
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -107,6 +156,10 @@ public:
     }
 
 private:
+    bool IsReleased() {
+        std::lock_guard lock(mutex_);
+        return released_;
+    }
     template <class Duration>
     void WaitForRelease(Duration d) {
         std::unique_lock lock(mutex_);
@@ -344,6 +397,196 @@ TEST_F(HttpFileTest, MissingFilesAndFoldersAreErrors) {
     EXPECT_THAT(folder->error(), HasSubstr("Is a directory"));
     EXPECT_TRUE(missing->bytes().empty());
 }
+
+// ---- limits: body size, time-out, low speed, redirects ----
+
+class HttpLimitsTest : public HttpClientTest {
+protected:
+    static HttpClient::Limits Tight() {
+        HttpClient::Limits limits;
+        limits.maxBodyBytes = 100 * 1024;
+        limits.defaultTimeoutSeconds = 0.5f;
+        limits.lowSpeedBytesPerSecond = 0;  // each test turns on what it checks
+        return limits;
+    }
+};
+
+TEST_F(HttpLimitsTest, DefaultsBoundEveryTransfer) {
+    HttpClient::Limits limits = HttpClient::DefaultLimits();
+    EXPECT_GE(limits.maxBodyBytes, 16u * 1024 * 1024);  // the backend's images fit
+    EXPECT_GT(limits.defaultTimeoutSeconds, 0.0f);
+    EXPECT_GT(limits.lowSpeedBytesPerSecond, 0);
+    EXPECT_GT(limits.lowSpeedSeconds, 0);
+    EXPECT_EQ(client.limits().maxBodyBytes, limits.maxBodyBytes);
+}
+
+TEST_F(HttpLimitsTest, TheBodyCapComesFromTheEnvironment) {
+    setenv("BUSGAME_HTTP_MAX_BODY_BYTES", "12345", 1);
+    EXPECT_EQ(HttpClient::DefaultLimits().maxBodyBytes, 12345u);
+    setenv("BUSGAME_HTTP_MAX_BODY_BYTES", "-5", 1);
+    EXPECT_EQ(HttpClient::DefaultLimits().maxBodyBytes, HttpClient::Limits{}.maxBodyBytes);
+    setenv("BUSGAME_HTTP_MAX_BODY_BYTES", "lots", 1);
+    EXPECT_EQ(HttpClient::DefaultLimits().maxBodyBytes, HttpClient::Limits{}.maxBodyBytes);
+    unsetenv("BUSGAME_HTTP_MAX_BODY_BYTES");
+}
+
+TEST_F(HttpLimitsTest, BodiesAboveTheCapFailAndAreNotKept) {
+    HttpClient::Limits limits = Tight();
+    limits.defaultTimeoutSeconds = 20.0f;
+    HttpClient capped(limits);
+    auto known = capped.Get(server.Url("/huge-known"));
+    auto chunked = capped.Get(server.Url("/huge-chunked"));
+    auto small = capped.Get(server.Url("/bytes"));  // 70,000 bytes: under the cap
+    for (int i = 0; i < 5000 && !(known->isDone() && chunked->isDone() && small->isDone()); ++i) {
+        capped.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(known->isDone() && chunked->isDone() && small->isDone());
+    EXPECT_THAT(known->error(), HasSubstr("Response body too large"));
+    EXPECT_THAT(chunked->error(), HasSubstr("Response body too large"));
+    EXPECT_TRUE(known->bytes().empty());
+    EXPECT_TRUE(chunked->bytes().empty());
+    EXPECT_EQ(small->error(), "");
+    EXPECT_EQ(small->bytes().size(), 70000u);
+}
+
+TEST_F(HttpLimitsTest, ARequestWithoutItsOwnTimeOutGetsTheDefault) {
+    HttpClient bounded(Tight());
+    auto stalled = bounded.Get(server.Url("/stall"));
+    auto slow = bounded.Get(server.Url("/slow"));
+    for (int i = 0; i < 2500 && !(stalled->isDone() && slow->isDone()); ++i) {
+        bounded.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(stalled->isDone());
+    ASSERT_TRUE(slow->isDone());
+    EXPECT_THAT(stalled->error(), HasSubstr("timed out"));
+    EXPECT_THAT(slow->error(), HasSubstr("timed out"));
+}
+
+TEST_F(HttpLimitsTest, ADrippingServerFailsTheLowSpeedLimit) {
+    HttpClient::Limits limits = Tight();
+    limits.defaultTimeoutSeconds = 30.0f;  // the low-speed limit must end it, not the time-out
+    limits.lowSpeedBytesPerSecond = 1000;
+    limits.lowSpeedSeconds = 1;
+    HttpClient bounded(limits);
+    auto r = bounded.Get(server.Url("/drip"));
+    for (int i = 0; i < 4000 && !r->isDone(); ++i) {
+        bounded.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(r->isDone());
+    EXPECT_THAT(r->error(), HasSubstr("too slow"));
+}
+
+TEST_F(HttpLimitsTest, RedirectLoopsEnd) {
+    auto r = client.Get(server.Url("/loop"));
+    ASSERT_TRUE(PumpUntilDone(*r));
+    EXPECT_THAT(r->error(), HasSubstr("redirects"));
+    auto toFile = client.Get(server.Url("/to-file"));
+    ASSERT_TRUE(PumpUntilDone(*toFile));
+    EXPECT_EQ(toFile->error(), "Redirect to a URL scheme not allowed: file");
+}
+
+// A loopback server that answers one connection with fixed bytes, for answers no HTTP
+// library sends: broken chunked encoding, a body cut short, a reset.
+class RawServer {
+public:
+    RawServer(std::string answer, bool reset) : answer_(std::move(answer)), reset_(reset) {
+        listen_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(listen_, 4);
+        socklen_t len = sizeof addr;
+        getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~RawServer() {
+        stop_ = true;
+        thread_.join();
+        close(listen_);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    void Serve() {
+        pollfd p{listen_, POLLIN, 0};
+        while (!stop_) {
+            if (poll(&p, 1, 20) <= 0)
+                continue;
+            int fd = accept(listen_, nullptr, nullptr);
+            if (fd < 0)
+                continue;
+            std::string request;
+            char buf[1024];
+            pollfd c{fd, POLLIN, 0};
+            while (request.find("\r\n\r\n") == std::string::npos && !stop_) {
+                if (poll(&c, 1, 20) <= 0)
+                    continue;
+                ssize_t n = read(fd, buf, sizeof buf);
+                if (n <= 0)
+                    break;
+                request.append(buf, static_cast<size_t>(n));
+            }
+            (void)!write(fd, answer_.data(), answer_.size());
+            if (reset_) {
+                linger l{1, 0};  // close with RST instead of FIN
+                setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+            }
+            close(fd);
+        }
+    }
+
+    std::string answer_;
+    bool reset_;
+    int listen_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+struct BrokenAnswerCase {
+    const char* label;
+    const char* answer;
+    bool reset;
+};
+void PrintTo(const BrokenAnswerCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class HttpBrokenAnswerTest : public ::testing::TestWithParam<BrokenAnswerCase> {};
+
+TEST_P(HttpBrokenAnswerTest, IsAnErrorNeverASuccess) {
+    RawServer raw(GetParam().answer, GetParam().reset);
+    HttpClient::Limits limits;
+    limits.defaultTimeoutSeconds = 5.0f;
+    HttpClient client(limits);
+    auto r = client.Get(raw.Url());
+    for (int i = 0; i < 3000 && !r->isDone(); ++i) {
+        client.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(r->isDone());
+    EXPECT_FALSE(r->error().empty()) << r->text();
+    EXPECT_THAT(r->error(), ::testing::Not(HasSubstr("timed out")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, HttpBrokenAnswerTest,
+    ::testing::Values(
+        BrokenAnswerCase{"ChunkSizeNotHex", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n\r\n",
+                         false},
+        BrokenAnswerCase{"ChunkCutShort", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n100\r\nabc", false},
+        BrokenAnswerCase{"NoLastChunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n", false},
+        BrokenAnswerCase{"LengthCutShort", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc", false},
+        BrokenAnswerCase{"ResetMidBody", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc", true},
+        BrokenAnswerCase{"ResetBeforeAnswer", "", true},
+        BrokenAnswerCase{"NotHttp", "SSH-2.0-OpenSSH\r\n", false}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 class HttpSystemTest : public WorldTest {};
 

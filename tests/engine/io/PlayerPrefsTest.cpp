@@ -182,3 +182,39 @@ TEST_F(PlayerPrefsTest, ValuesOfNoPreferenceKindAreSkippedOthersKept) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerPrefsTest, ADataFolderLinkedOutsideIsRefusedWithOneErrorAndTheGameGoesOn) {
+    const std::string outside = dataHome_ + "/outside";
+    fs::create_directories(outside + "/sub");
+    const std::string saved = std::getenv("BUSGAME_DATA_HOME");
+    for (bool linkInside : {false, true}) {
+        testing_support::RemoveTree(dataHome_ + "/data");
+        std::string home = dataHome_ + "/data";
+        if (linkInside) {
+            fs::create_directories(home);
+            fs::create_directory_symlink(outside + "/sub", home + "/escape");
+        } else {
+            fs::create_directory_symlink(outside, home);
+        }
+        setenv("BUSGAME_DATA_HOME", home.c_str(), 1);
+        std::ofstream(outside + "/prefs.json") << R"({"planted": 1})";
+        Restart();
+        Debug::ClearCapture();
+        EXPECT_FALSE(PlayerPrefs::HasKey("planted")) << linkInside;
+        PlayerPrefs::SetInt("level", 3);
+        EXPECT_EQ(PlayerPrefs::GetInt("level"), 3);  // works in memory
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_EQ(Debug::Count(LogType::Error), 1) << linkInside;
+        EXPECT_TRUE(Debug::Contains("is refused")) << linkInside;
+        std::string text;
+        FileIO::ReadAll(outside + "/prefs.json", text);
+        EXPECT_EQ(text, R"({"planted": 1})") << linkInside;
+        EXPECT_TRUE(fs::is_empty(outside + "/sub"));
+    }
+    setenv("BUSGAME_DATA_HOME", saved.c_str(), 1);
+}
+
+}  // namespace

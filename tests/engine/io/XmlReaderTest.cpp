@@ -367,3 +367,79 @@ TEST(XmlReaderTest, MovedReaderKeepsItsPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+// A subtree over the same element as its parent subtree skips past both; calls on the ended
+// inner reader must not let the outer one see, or skip, the sibling behind the element.
+TEST(XmlReaderTest, NestedSubtreesNeverExposeNodesOutsideTheirElement) {
+    XmlReader::Settings settings;
+    settings.ignoreWhitespace = true;
+    for (int variant = 0; variant < 3; ++variant) {
+        XmlReader r("<doc><a><b>x</b></a><c><d/></c></doc>", settings);
+        ASSERT_TRUE(r.ReadToFollowing("a"));
+        {
+            XmlReader outer = r.ReadSubtree();
+            ASSERT_TRUE(outer.Read());
+            {
+                XmlReader inner = outer.ReadSubtree();
+                ASSERT_TRUE(inner.Read());
+                EXPECT_EQ(inner.name(), "a");
+                inner.Skip();  // behind </a>: onto <c>, outside both
+                EXPECT_EQ(inner.nodeType(), Type::None);
+                inner.ReadInnerXml();
+                inner.Skip();
+                EXPECT_FALSE(inner.Read());
+            }
+            EXPECT_EQ(outer.nodeType(), Type::None) << outer.name();
+            EXPECT_EQ(outer.name(), "");
+            if (variant == 0) {
+                EXPECT_FALSE(outer.Skip());
+            } else if (variant == 1) {
+                EXPECT_EQ(outer.ReadInnerXml(), "");
+            } else {
+                EXPECT_FALSE(outer.Read());
+            }
+        }
+        ASSERT_TRUE(r.Read()) << variant;
+        EXPECT_EQ(r.name(), "c") << variant;
+        ASSERT_TRUE(r.Read());
+        EXPECT_EQ(r.name(), "d");
+        EXPECT_FALSE(r.hasError()) << r.errorMessage();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::string ElementWithAttributes(int count) {
+    std::string doc = "<doc><e";
+    for (int i = 0; i < count; ++i) doc += " a" + std::to_string(i) + "=\"v\"";
+    return doc + "/></doc>";
+}
+
+TEST(XmlReaderTest, TooManyAttributesOrBytesFailBeforeParsing) {
+    for (int count : {100000, XmlReader::MaxAttributesPerElement + 1}) {
+        XmlReader r(ElementWithAttributes(count));
+        EXPECT_FALSE(r.Read()) << count;
+        EXPECT_TRUE(r.hasError()) << count;
+        EXPECT_NE(r.errorMessage().find("too many attributes"), std::string::npos) << r.errorMessage();
+    }
+    XmlReader atLimit(ElementWithAttributes(XmlReader::MaxAttributesPerElement));
+    ASSERT_TRUE(atLimit.ReadToFollowing("e"));
+    EXPECT_EQ(atLimit.attributeCount(), XmlReader::MaxAttributesPerElement);
+    // '=' in quoted values, comments, CDATA and text are not attributes.
+    std::string many(5000, '=');
+    XmlReader quiet("<doc a=\"" + many + "\"><!--" + many + "--><![CDATA[<" + many + "]]>" + many +
+                    "<?pi " + many + "?></doc>");
+    while (quiet.Read()) {
+    }
+    EXPECT_FALSE(quiet.hasError()) << quiet.errorMessage();
+
+    XmlReader huge("<doc>" + std::string(XmlReader::MaxDocumentBytes, 'x') + "</doc>");
+    EXPECT_FALSE(huge.Read());
+    EXPECT_NE(huge.errorMessage().find("document too large"), std::string::npos) << huge.errorMessage();
+}
+
+}  // namespace

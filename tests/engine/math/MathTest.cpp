@@ -44,15 +44,14 @@ TEST_P(RoundTest, RoundsHalfToEven) {
     EXPECT_EQ(Mathf::RoundToInt(GetParam().in), GetParam().asInt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, RoundTest,
-                         ::testing::Values(RoundCase{0.5f, 0, 0}, RoundCase{1.5f, 2, 2},
-                                           RoundCase{2.5f, 2, 2}, RoundCase{3.5f, 4, 4},
-                                           RoundCase{-0.5f, 0, 0}, RoundCase{-1.5f, -2, -2},
-                                           RoundCase{-2.5f, -2, -2}, RoundCase{2.4999f, 2, 2},
-                                           RoundCase{2.5001f, 3, 3}, RoundCase{-7.7f, -8, -8},
-                                           RoundCase{1e20f, 1e20f, INT_MAX},
-                                           RoundCase{-1e20f, -1e20f, INT_MIN}),
-                         testing_support::ParamName());
+INSTANTIATE_TEST_SUITE_P(
+    Values, RoundTest,
+    ::testing::Values(RoundCase{0.5f, 0, 0}, RoundCase{1.5f, 2, 2}, RoundCase{2.5f, 2, 2},
+                      RoundCase{3.5f, 4, 4}, RoundCase{-0.5f, 0, 0}, RoundCase{-1.5f, -2, -2},
+                      RoundCase{-2.5f, -2, -2}, RoundCase{2.4999f, 2, 2}, RoundCase{2.5001f, 3, 3},
+                      RoundCase{-7.7f, -8, -8}, RoundCase{1e20f, 1e20f, INT_MAX},
+                      RoundCase{-1e20f, -1e20f, INT_MIN}),
+    testing_support::NameBy([](const RoundCase& c) { return "Of" + testing_support::NumberName(c.in); }));
 
 TEST(MathfTest, SaturatingToIntNeverOverflows) {
     struct Case {
@@ -189,7 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
                       EulerCase{{180, 0, 0}, {0, 180, 180}},
                       // Straight down: roll folds into yaw.
                       EulerCase{{90, 30, 20}, {90, 10, 0}}),
-    testing_support::ParamName());
+    testing_support::NameBy([](const EulerCase& c) {
+        return testing_support::NumberName(c.in.x) + "_" + testing_support::NumberName(c.in.y) + "_" +
+               testing_support::NumberName(c.in.z);
+    }));
 
 TEST(QuatTest, EulerAppliesZThenXThenY) {
     ExpectNear(Quat::Euler(0, 90, 0) * Vec3::forward, Vec3::right);  // positive yaw turns +Z to +X

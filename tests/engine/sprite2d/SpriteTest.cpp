@@ -89,7 +89,12 @@ INSTANTIATE_TEST_SUITE_P(Flips, SpriteFlipTest,
                                          FlipCase{false, true, {1, 1, 1}, {-1, 0.5f, 0}},
                                          FlipCase{true, true, {1, 1, 1}, {1, 0.5f, 0}},
                                          FlipCase{false, false, {-1, 1, 1}, {1, -0.5f, 0}}),
-                         testing_support::ParamName());
+                         testing_support::NameBy([](const FlipCase& c) {
+                             return std::string(c.flipX ? "FlipX" : "") + (c.flipY ? "FlipY" : "") +
+                                    (c.flipX || c.flipY ? "" : "NoFlip") + "Scale" +
+                                    testing_support::NumberName(c.scale.x) + "_" +
+                                    testing_support::NumberName(c.scale.y);
+                         }));
 
 TEST_F(SpriteTest, SetSpriteByNameAndUnknownNames) {
     auto* sprite = GameObject::Create("S")->AddComponent<Sprite>();

@@ -103,7 +103,12 @@ INSTANTIATE_TEST_SUITE_P(Anchors, TextMeshAnchorTest,
                                          AnchorCase{TextAnchor::MiddleCenter, {-0.875f, -1}},
                                          AnchorCase{TextAnchor::LowerLeft, {0, 0}},
                                          AnchorCase{TextAnchor::LowerRight, {-1.75f, 0}}),
-                         testing_support::ParamName());
+                         testing_support::NameBy([](const AnchorCase& c) {
+                             const char* names[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                    "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                    "LowerLeft",  "LowerCenter",  "LowerRight"};
+                             return std::string(names[static_cast<int>(c.anchor)]);
+                         }));
 
 TEST_F(TextMeshTest, LinesStepDownAndCentreByTheirOwnWidth) {
     text->SetText("HH\ni");

@@ -98,6 +98,15 @@ TEST_F(RectTransformTest, ScreenPointToLocalPointOnAnOverlay) {
     EXPECT_EQ(RectTransformUtility::WorldToScreenPoint(nullptr, {3, 4, 5}), Vector2(3, 4));
 }
 
+TEST_F(RectTransformTest, ARectangleScaledToNothingContainsNoPoint) {
+    auto* rt = MakeRect("Box", root(), {100, 0}, {100, 50});
+    rt->transform()->SetLocalScale({0, 0, 0});
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rt, {500, 300}));
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rt, {520, 310}));
+    rt->transform()->SetLocalScale({1, 1, 1});
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(rt, {500, 300}));
+}
+
 struct CameraCase {
     bool orthographic;
 };
@@ -135,7 +144,9 @@ TEST_P(CameraCanvasTest, CameraCanvasFillsTheViewAndRoundTrips) {
 
 INSTANTIATE_TEST_SUITE_P(Projections, CameraCanvasTest,
                          ::testing::Values(CameraCase{false}, CameraCase{true}),
-                         testing_support::ParamName());
+                         testing_support::NameBy([](const CameraCase& c) {
+                             return c.orthographic ? "Orthographic" : "Perspective";
+                         }));
 
 }  // namespace
 }  // namespace engine

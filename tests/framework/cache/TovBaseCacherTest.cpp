@@ -366,3 +366,95 @@ TEST_F(CacherTest, ReadSurvivesASceneChange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CacherTest, ACacheFolderLinkedOutsideIsRefusedAndNothingThereIsDeletedOrWritten) {
+    const std::string outside = dataHome_ + "-outside";
+    for (bool rootIsLink : {true, false}) {
+        world_.reset();
+        testing_support::RemoveTree(Root());
+        testing_support::RemoveTree(outside);
+        fs::create_directories(outside + "/empty");
+        if (rootIsLink) {
+            fs::create_directory_symlink(outside, Root());
+        } else {
+            PutFile("k/a.tovc");
+            fs::create_directory_symlink(outside, Root() + "/escape");
+        }
+        Restart(kStart);
+        auto* cacher = TovBaseCacher::Instance();
+        EXPECT_TRUE(fs::exists(outside + "/empty")) << rootIsLink;  // start-up deleted nothing there
+        EXPECT_FALSE(cacher->WriteToCache("empty", "a", Bytes("1"))) << rootIsLink;
+        EXPECT_FALSE(cacher->WriteToCache("escape", "a", Bytes("1"))) << rootIsLink;
+        EXPECT_FALSE(cacher->IsCached("k", "a"));
+        EXPECT_TRUE(fs::is_empty(outside + "/empty"));
+        EXPECT_FALSE(fs::exists(outside + "/a.tovc"));
+        EXPECT_EQ(engine::Debug::Count(engine::LogType::Error), 1) << rootIsLink;
+        EXPECT_TRUE(engine::Debug::Contains("is refused")) << rootIsLink;
+        Step(3);  // the game goes on
+    }
+    world_.reset();
+    testing_support::RemoveTree(Root());
+    testing_support::RemoveTree(outside);
+}
+
+TEST_F(CacherTest, NamesThatAreNotUtf8NeverStopTheRegistryFromSaving) {
+    const std::string bad = "caf\xE9";  // Latin-1, not UTF-8
+    EXPECT_FALSE(TovBaseCacher::IsSafeName(bad));
+    auto* cacher = TovBaseCacher::Instance();
+    EXPECT_FALSE(cacher->WriteToCache("k", bad, Bytes("1")));
+    EXPECT_FALSE(cacher->WriteToCache(bad, "a", Bytes("1")));
+    ASSERT_TRUE(cacher->WriteToCache("k", "good", Bytes("1")));
+    // Files planted under such names are left alone at start-up.
+    world_.reset();
+    PutFile("k/" + bad + ".tovc");
+    PutFile(bad + "/a.tovc");
+    Restart(kStart);
+    auto& reg = TovBaseCacherRegistry::Instance();
+    reg.UpdateEntry("k", bad);  // even one that got in some other way
+    TovBaseCacher::Instance();
+    Pause();
+    EXPECT_TRUE(reg.IsRegistrySaved());
+    Restart(kStart + std::chrono::hours(1));
+    TovBaseCacher::Instance();
+    EXPECT_EQ(TovBaseCacherRegistry::Instance().GetRegisteredFileNames("k"), std::vector<std::string>{"good"});
+    EXPECT_TRUE(fs::exists(FilePath("k", bad)));
+}
+
+TEST_F(CacherTest, DatesFromAClockFarOffStillSaveAndReload) {
+    using std::chrono::hours;
+    const Tov::Base::Caching::Services::TovBaseCacherRegistrySerializer& serializer =
+        TovBaseCacherRegistry::Instance().registrySerializer;
+    const hours year(24 * 366);
+    const CacheTime epoch{};
+    const CacheTime times[] = {
+        epoch - year * 1970,                         // year 0
+        epoch - year * 1969,                         // year 1
+        epoch - year * 3000,                         // before year 0
+        epoch + year * 8028,                         // year 9999/10000
+        epoch + year * 9000,                         // beyond 10000
+        CacheTime(CacheTime::duration::min()),       // the clock's own ends
+        CacheTime(CacheTime::duration::max()),
+    };
+    Tov::Base::Caching::Services::RegistryCollection registry{{"k", {}}};
+    for (size_t i = 0; i < std::size(times); ++i)
+        registry[0].second.emplace_back("f" + std::to_string(i), times[i]);
+    std::string text;
+    ASSERT_TRUE(serializer.ToJson(registry, text));
+    Tov::Base::Caching::Services::RegistryCollection back;
+    ASSERT_TRUE(serializer.FromJson(text, back)) << text;
+    ASSERT_EQ(back[0].second.size(), std::size(times));
+    // Through a restart of the game as well: the registry keeps its entries.
+    auto* cacher = TovBaseCacher::Instance();
+    ASSERT_TRUE(cacher->WriteToCache("k", "a", Bytes("1")));
+    now_ = epoch + year * 9000;
+    ASSERT_TRUE(cacher->WriteToCache("k", "b", Bytes("1")));
+    Pause();
+    Restart(epoch + year * 9000);
+    TovBaseCacher::Instance();
+    EXPECT_FALSE(engine::Debug::Contains("Loading registry failed"));
+    EXPECT_TRUE(TovBaseCacherRegistry::Instance().IsEntryRegistered("k", "b"));
+}
+
+}  // namespace

@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Application.h"
 #include "framework/core/ITovBaseModuleProxy.h"
-#include "framework/core/appgroup/TovBaseAppGroupManager.h"
 #include "framework/core/OnDataFetchFailureEvent.h"
 #include "framework/core/OnDataFetchNotAllowedEvent.h"
 #include "framework/core/OnModuleInitializedEvent.h"
@@ -23,6 +22,7 @@
 #include "framework/core/TovBaseModuleProxyManager.h"
 #include "framework/core/TovBaseReflectionHelper.h"
 #include "framework/core/TovLogger.h"
+#include "framework/core/appgroup/TovBaseAppGroupManager.h"
 #include "framework/fetch/TovBaseDataFetcher.h"
 #include "framework/testmode/TestModeClasses.h"
 #include "framework/testmode/TovBaseTestMode.h"
@@ -78,12 +78,13 @@ struct Config {
 
 std::string ConfigJson(const Config& c) {
     auto b = [](bool v) { return v ? "true" : "false"; };
-    return std::string(R"({"buildInformationData": {"platform": "Linux", "bundleIdentifier": "org.example.bus"},)") +
+    return std::string(
+               R"({"buildInformationData": {"platform": "Linux", "bundleIdentifier": "org.example.bus"},)") +
            R"("baseInformationData": {"killOutgoingTraffic": )" + b(c.killOutgoingTraffic) +
            R"(, "forceTestModeOn": )" + b(c.forceTestModeOn) + "}," +
            R"("advertisementInformationData": {"enabled": )" + b(c.ads) + "}," +
-           R"("crossPromotionInformationData": {"enabled": )" + b(c.crossPromotion) + R"(, "apiVersion": "1"},)" +
-           R"("crossPromotion3InformationData": {"enabled": true},)" +
+           R"("crossPromotionInformationData": {"enabled": )" + b(c.crossPromotion) +
+           R"(, "apiVersion": "1"},)" + R"("crossPromotion3InformationData": {"enabled": true},)" +
            R"("interstitialInformationData": {"enabled": true}})";
 }
 
@@ -121,8 +122,7 @@ protected:
     }
     ~TovBaseTest() override {
         if (HasFailure())
-            for (auto& e : engine::Debug::Captured())
-                std::cerr << "log: " << e.message << "\n";
+            for (auto& e : engine::Debug::Captured()) std::cerr << "log: " << e.message << "\n";
         TovBaseReflectionHelper::UnregisterModuleProxy("TovAdvertisement");
         TovBaseReflectionHelper::UnregisterModuleProxy("CPLoader");
         ::unsetenv("BUSGAME_RESOURCES");
@@ -161,8 +161,7 @@ TEST_P(TovBaseLaunchTable, KeepsTheEnabledProxiesAndCompletesWhenAllHaveAnnounce
     const LaunchCase& c = GetParam();
     TovBase* root = Root({c.ads, c.crossPromotion});
     std::vector<std::string> kept;
-    for (auto& proxy : root->ModuleProxyManager().ModuleProxies())
-        kept.push_back(proxy->GetModuleKey());
+    for (auto& proxy : root->ModuleProxyManager().ModuleProxies()) kept.push_back(proxy->GetModuleKey());
     EXPECT_EQ(kept, c.keptProxies);
 
     root->LaunchUtilitiesAndModules();
@@ -189,8 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TovBaseTest, DisabledModulesAreDroppedFromTheLastProxyToTheFirst) {
     TovBase* root = Root({false, false});
-    const int cp = IndexOf("Removing module proxy for TovCrosspromotion. Module is disabled or its key duplicated.");
-    const int ads = IndexOf("Removing module proxy for TovAdvertisement. Module is disabled or its key duplicated.");
+    const int cp =
+        IndexOf("Removing module proxy for TovCrosspromotion. Module is disabled or its key duplicated.");
+    const int ads =
+        IndexOf("Removing module proxy for TovAdvertisement. Module is disabled or its key duplicated.");
     ASSERT_GE(cp, 0);
     EXPECT_GT(ads, cp);
     root->LaunchUtilitiesAndModules();
@@ -234,8 +235,7 @@ TEST_F(TovBaseTest, KilledOutgoingTrafficRefusesEveryFetchAndStillCompletes) {
 
 TEST_F(TovBaseTest, RepeatedLaunchesRelayAnOnScreenAnnouncementOnce) {
     TovBase* root = Root({true, false});
-    for (int i = 0; i < 3; ++i)
-        root->LaunchUtilitiesAndModules();
+    for (int i = 0; i < 3; ++i) root->LaunchUtilitiesAndModules();
     EXPECT_EQ(listener->launched, 3);
     TovBaseEventAggregator::GetEvent<OnModuleOnScreenEvent>().Publish("TovAdvertisement", true);
     EXPECT_EQ(CountLog("Module with a key TovAdvertisement is  on the screen."), 1);

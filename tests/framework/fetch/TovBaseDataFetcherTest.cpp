@@ -61,6 +61,22 @@ public:
             std::lock_guard lock(mutex_);
             targets_.push_back(req.target);
             res.status = status_;
+            if (drip_) {
+                // An endless answer, 64 KiB at a time, until the client lets go (or 16 MiB).
+                res.set_chunked_content_provider(
+                    "application/json", [this](size_t offset, httplib::DataSink& sink) {
+                        static const std::string chunk(64 * 1024, ' ');
+                        if (offset >= (16u << 20) || !sink.write(chunk.data(), chunk.size())) {
+                            sent_ = offset;
+                            sink.done();
+                            return false;
+                        }
+                        sent_ = offset + chunk.size();
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        return true;
+                    });
+                return;
+            }
             res.set_content(body_, "application/json");
         });
         server_.set_keep_alive_max_count(1);
@@ -82,6 +98,8 @@ public:
         std::lock_guard lock(mutex_);
         return targets_;
     }
+    void Drip() { drip_ = true; }
+    size_t Sent() const { return sent_.load(); }
     std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/?"; }
 
 private:
@@ -92,6 +110,8 @@ private:
     std::vector<std::string> targets_;
     int status_ = 200;
     std::string body_ = "{}";
+    std::atomic<bool> drip_{false};
+    std::atomic<size_t> sent_{0};
 };
 
 int CountLog(const std::string& text) {
@@ -109,17 +129,19 @@ protected:
         fs::create_directories(resources);
         std::ofstream(resources / "TovBaseRuntimeData.json") << kConfig;
         ::setenv("BUSGAME_RESOURCES", resources.c_str(), 1);
-        platform::DeviceLanguage::SetService(std::make_unique<platform::FakeDeviceLanguage>("English", "en_GB"));
+        platform::DeviceLanguage::SetService(
+            std::make_unique<platform::FakeDeviceLanguage>("English", "en_GB"));
         TestMode::RegisterFrameworkTestModeClasses();
         TovBaseDataFetcherUrlManager::SetDataUrlBases(backend.Base(), "", "");
         root = TovBase::Instance();
         fetcher = TovBaseDataFetcher::Instance();
         fetcher->OnDataFetchComplete.Add(fetcher, "test", [this](const std::string&) { completes++; });
         fetcher->OnDataFetchFailure.Add(fetcher, "test", [this] { failures++; });
-        TovBaseEventAggregator::GetEvent<OnCPReceiveDataEvent>().Subscribe(
-            OnCPReceiveDataEvent::EventAction(fetcher, "cp", [this](const std::string& v) { published.push_back("cp:" + v); }));
-        TovBaseEventAggregator::GetEvent<OnCP3ReceiveDataEvent>().Subscribe(OnCP3ReceiveDataEvent::EventAction(
-            fetcher, "cp3", [this](const std::string& v) { published.push_back("cp3:" + v); }));
+        TovBaseEventAggregator::GetEvent<OnCPReceiveDataEvent>().Subscribe(OnCPReceiveDataEvent::EventAction(
+            fetcher, "cp", [this](const std::string& v) { published.push_back("cp:" + v); }));
+        TovBaseEventAggregator::GetEvent<OnCP3ReceiveDataEvent>().Subscribe(
+            OnCP3ReceiveDataEvent::EventAction(
+                fetcher, "cp3", [this](const std::string& v) { published.push_back("cp3:" + v); }));
         TovBaseEventAggregator::GetEvent<OnInterstitialReceiveDataEvent>().Subscribe(
             OnInterstitialReceiveDataEvent::EventAction(
                 fetcher, "int", [this](const std::string& v) { published.push_back("int:" + v); }));
@@ -142,7 +164,9 @@ protected:
         }
         return pred();
     }
-    bool Settled() const { return fetcher->AssertState(State::Completed) || fetcher->AssertState(State::Failed); }
+    bool Settled() const {
+        return fetcher->AssertState(State::Completed) || fetcher->AssertState(State::Failed);
+    }
 
     Backend backend;
     TovBase* root = nullptr;
@@ -246,6 +270,15 @@ TEST_F(TovBaseDataFetcherTest, AnOversizedAnswerCountsAsAFailedRequest) {
     fetcher->FetchData(false);
     ASSERT_TRUE(StepUntil([&] { return fetcher->AssertState(State::Retrying); }));
     EXPECT_EQ(CountLog("The answer is larger than"), 1);
+    EXPECT_EQ(completes, 0);
+}
+
+TEST_F(TovBaseDataFetcherTest, AnAnswerThatGrowsPastTheCapIsCutOffWhileItArrives) {
+    backend.Drip();
+    fetcher->FetchData(false);
+    ASSERT_TRUE(StepUntil([&] { return fetcher->AssertState(State::Retrying); }, 20000));
+    EXPECT_EQ(CountLog("The answer is larger than"), 1);
+    EXPECT_LT(backend.Sent(), size_t{16u << 20});
     EXPECT_EQ(completes, 0);
 }
 

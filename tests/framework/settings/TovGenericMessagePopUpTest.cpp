@@ -265,6 +265,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, ObsoleteSafeArea,
                          ::testing::Values(SafeAreaCase{1125, 2436, {0, -88.0f / 2436}, {1, 2348.0f / 2436}},
                                            SafeAreaCase{2436, 1125, {88.0f / 2436, 0}, {2524.0f / 2436, 1}},
                                            SafeAreaCase{800, 600, {0, 0}, {1, 1}}),
-                         testing_support::ParamName());
+                         testing_support::NameBy([](const SafeAreaCase& c) {
+                             return std::to_string(c.width) + "x" + std::to_string(c.height);
+                         }));
 
 }  // namespace

@@ -103,6 +103,18 @@ TEST_F(OBBTest, AMissingMainFileStartsTheDownloadAndEveryResumeLooksAgain) {
               "jar:file:///obb/fake/main.7.org.example.bus.obb!/data/a.bin");
 }
 
+TEST_F(OBBTest, AResumeBeforeInitializeLooksForNothing) {
+    WriteSettings("Google", "Downloader");
+    auto* fake = InstallFake(std::nullopt);
+    auto* handler = engine::GameObject::Create("OBB")->AddComponent<GoogleOBBHandler>();
+    Step(1);
+    world.SetApplicationPaused(true);
+    world.SetApplicationPaused(false);
+    EXPECT_FALSE(handler->initialized);
+    EXPECT_EQ(fake->fetchCalls, 0);
+    EXPECT_EQ(Count("OBBDownloader.FetchOBB"), 0);
+}
+
 TEST_F(OBBTest, DownloaderModeUsesTheBundleVersionCode) {
     WriteSettings("Google", "Downloader");
     auto* fake = InstallFake(std::string("/obb/fake/main.obb"));

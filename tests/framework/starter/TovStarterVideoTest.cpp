@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/language/DeviceLanguage.h"
+#include "platform/language/FakeDeviceLanguage.h"
 #include "tests/framework/starter/StarterTestScene.h"
 
 namespace starter_test {
@@ -76,6 +78,40 @@ TEST_F(StarterVideoTest, ThePreparedClipCanBeInterruptedUntilItEnds) {
     EXPECT_FALSE(Player()->enabled());
     EXPECT_EQ(Count("Falling back to static logo."), 0);
 }
+
+struct LanguageCase {
+    const char* name;
+    const char* systemLanguage;
+    const char* localeText;
+    bool chinese;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StarterLanguageTest : public StarterVideoTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(StarterLanguageTest, ChineseDevicesGetTheChineseClipAndLogo) {
+    const LanguageCase& c = GetParam();
+    platform::DeviceLanguage::SetService(std::make_unique<platform::FakeDeviceLanguage>(
+        c.systemLanguage, std::string(c.localeText), std::string()));
+    LoadStarter();
+    ASSERT_NE(Player()->clip, nullptr);
+    EXPECT_EQ(Player()->clip->name, c.chinese ? "chinese" : "english");
+    TovStarterLogo* logo = engine::FindObjectOfType<TovStarterLogo>();
+    EXPECT_EQ(logo->fader, c.chinese ? logo->faderChinese : logo->faderEnglish);
+    EXPECT_FALSE(logo->faderChinese->image->enabled());
+    EXPECT_FALSE(logo->faderEnglish->image->enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, StarterLanguageTest,
+    ::testing::Values(LanguageCase{"English", "English", "en_US", false},
+                      LanguageCase{"German", "German", "de_DE", false},
+                      LanguageCase{"ChineseSimplified", "ChineseSimplified", "zh_CN", true},
+                      LanguageCase{"ChineseTraditional", "ChineseTraditional", "zh_TW", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StarterVideoTest, SkipJumpsToSevenSecondsOnlyWhilePlayingBeforeIt) {
     Script().length = 10.0;

@@ -27,8 +27,9 @@ protected:
 
     void WriteConfig(bool forceTestModeOn, bool killOutgoingTraffic) {
         std::ofstream(resources_ / "TovBaseRuntimeData.json")
-            << std::string(R"({"baseInformationData": {"forceTestModeOn": )") + (forceTestModeOn ? "true" : "false") +
-                   R"(, "killOutgoingTraffic": )" + (killOutgoingTraffic ? "true" : "false") + "}}";
+            << std::string(R"({"baseInformationData": {"forceTestModeOn": )") +
+                   (forceTestModeOn ? "true" : "false") + R"(, "killOutgoingTraffic": )" +
+                   (killOutgoingTraffic ? "true" : "false") + "}}";
     }
 
     static int CountLog(const std::string& text) {

@@ -8,6 +8,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputInjector.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIClasses.h"
@@ -34,7 +36,8 @@ protected:
         Step(60);  // shown, and every rectangle laid out
         A = controls->GetComponent<engine::RectTransform>()->rect();
         C = controls->contentTransform.Get()->rect();
-        controls->OnTierSelected.Add(controls, "test", [this](TovBaseTestModeTierType t) { reported.push_back(t); });
+        controls->OnTierSelected.Add(controls, "test",
+                                     [this](TovBaseTestModeTierType t) { reported.push_back(t); });
     }
     TovBaseTestModeTierSelector* Selector() const { return controls->tierSelector.Get(); }
     TovBaseTestModeButton* TierButton(TovBaseTestModeTierType tier) const {
@@ -76,19 +79,20 @@ TEST_P(ControlsDropTable, SnapsToTheNearestEdge) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drops, ControlsDropTable,
-    ::testing::Values(
-        Drop{"NearTheLeftEdge", [](auto& A, auto&) { return Vector2(A.xMin() + 30, -300); }, false,
-             [](auto& A, auto&) { return Vector2(A.xMin(), -300); }, 90},
-        Drop{"NearTheRightEdge", [](auto& A, auto&) { return Vector2(A.xMax() - 30, -300); }, false,
-             [](auto& A, auto&) { return Vector2(A.xMax(), -300); }, -90},
-        Drop{"NearTheTop", [](auto&, auto&) { return Vector2(50, -10); }, false,
-             [](auto&, auto&) { return Vector2(50, 0); }, 0},
-        Drop{"BelowTheAreaOnASide", [](auto& A, auto&) { return Vector2(A.xMin() + 5, -3 * A.height); }, false,
-             [](auto& A, auto& C) { return Vector2(A.xMin(), C.width / 2 - A.height); }, 90},
-        Drop{"HighOnASide", [](auto& A, auto&) { return Vector2(A.xMin() + 5, -50); }, false,
-             [](auto& A, auto& C) { return Vector2(A.xMin(), -C.width / 2); }, 90},
-        Drop{"TurnedNearTheTopCorner", [](auto& A, auto&) { return Vector2(A.xMax() - 10, -100); }, true,
-             [](auto& A, auto& C) { return Vector2(A.xMax() - C.width / 2, 0); }, 0}),
+    ::testing::Values(Drop{"NearTheLeftEdge", [](auto& A, auto&) { return Vector2(A.xMin() + 30, -300); },
+                           false, [](auto& A, auto&) { return Vector2(A.xMin(), -300); }, 90},
+                      Drop{"NearTheRightEdge", [](auto& A, auto&) { return Vector2(A.xMax() - 30, -300); },
+                           false, [](auto& A, auto&) { return Vector2(A.xMax(), -300); }, -90},
+                      Drop{"NearTheTop", [](auto&, auto&) { return Vector2(50, -10); }, false,
+                           [](auto&, auto&) { return Vector2(50, 0); }, 0},
+                      Drop{"BelowTheAreaOnASide",
+                           [](auto& A, auto&) { return Vector2(A.xMin() + 5, -3 * A.height); }, false,
+                           [](auto& A, auto& C) { return Vector2(A.xMin(), C.width / 2 - A.height); }, 90},
+                      Drop{"HighOnASide", [](auto& A, auto&) { return Vector2(A.xMin() + 5, -50); }, false,
+                           [](auto& A, auto& C) { return Vector2(A.xMin(), -C.width / 2); }, 90},
+                      Drop{"TurnedNearTheTopCorner",
+                           [](auto& A, auto&) { return Vector2(A.xMax() - 10, -100); }, true,
+                           [](auto& A, auto& C) { return Vector2(A.xMax() - C.width / 2, 0); }, 0}),
     [](const ::testing::TestParamInfo<Drop>& info) { return std::string(info.param.name); });
 
 TEST_F(ControlsTest, AMoveTakesAtLeastTwoSecondsAndOneSecondPer500Units) {
@@ -180,6 +184,19 @@ TEST_F(ControlsTest, TheConsoleMovesAPanelAtTheTopBelowItAndBackWhenItCloses) {
     world.StepSeconds(4.0f, 0.02f);
     EXPECT_NEAR(content->anchoredPosition().x, controls->LastContentPosition().x, 0.5f);
     EXPECT_NEAR(content->anchoredPosition().y, 0.0f, 0.5f);
+}
+
+TEST_F(ControlsTest, ATapOnTheToggleIsAClick) {
+    int clicks = 0;
+    controls->OnClickTestModeToggle.Add(controls, "count", [&] { clicks++; });
+    TovBaseTestModeButton* toggle = controls->modeToggle.Get();
+    const engine::Vector3 p = toggle->transform()->position();
+    engine::InputInjector::PressFinger(0, Vector2(p.x, p.y));
+    Step();
+    engine::InputInjector::ReleaseFinger(0, Vector2(p.x, p.y));
+    Step();
+    // The folded tier buttons (scaled to nothing) above it take no touch.
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ControlsTest, HidingAnimatesOutThenDeactivates) {

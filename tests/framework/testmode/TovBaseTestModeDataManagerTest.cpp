@@ -63,7 +63,8 @@ TEST(ScrambleTest, UnreadableTextGivesNothing) {
 class DataManagerTest : public TestModeWorld {
 protected:
     std::string PrefsKey() const {
-        return TovBaseTestModeDataManager::XORencrypt(TovBaseTestModeDataManager::PrefsStoringKey(), "Busgame");
+        return TovBaseTestModeDataManager::XORencrypt(TovBaseTestModeDataManager::PrefsStoringKey(),
+                                                      "Busgame");
     }
     void SaveRaw(const std::string& json) {
         engine::PlayerPrefs::SetString(PrefsKey(), TovBaseTestModeDataManager::XORencrypt(json, "Busgame"));

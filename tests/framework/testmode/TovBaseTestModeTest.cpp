@@ -153,7 +153,8 @@ void PrintTo(const PermissionCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class TovBaseTestModePermission : public TovBaseTestModeTest, public ::testing::WithParamInterface<PermissionCase> {};
+class TovBaseTestModePermission : public TovBaseTestModeTest,
+                                  public ::testing::WithParamInterface<PermissionCase> {};
 
 TEST_P(TovBaseTestModePermission, AllowsOnlyTheExactPhrase) {
     const PermissionCase& c = GetParam();
@@ -161,7 +162,7 @@ TEST_P(TovBaseTestModePermission, AllowsOnlyTheExactPhrase) {
     TovBaseTestMode* mode = Start();
     EXPECT_EQ(mode->Status(), Status::Pending);
     EXPECT_EQ(toggles, std::vector<bool>{false});  // raised before the answer
-    TovLogger::Enabled(true);  // test mode off has switched the framework log off
+    TovLogger::Enabled(true);                      // test mode off has switched the framework log off
     ASSERT_TRUE(StepUntilSettled());
     EXPECT_EQ(CountLog("Permission request completed."), 1);
     if (c.logLine) {
@@ -178,10 +179,11 @@ TEST_P(TovBaseTestModePermission, AllowsOnlyTheExactPhrase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, TovBaseTestModePermission,
-    ::testing::Values(PermissionCase{"Match", 200, kPhrase, Status::Allowed, nullptr},
-                      PermissionCase{"TrailingNewline", 200, std::string(kPhrase) + "\n", Status::Disallowed, nullptr},
-                      PermissionCase{"OtherCase", 200, "let the bus roll on.", Status::Disallowed, nullptr},
-                      PermissionCase{"NotFound", 404, kPhrase, Status::Disallowed, "Permission request failed."}),
+    ::testing::Values(
+        PermissionCase{"Match", 200, kPhrase, Status::Allowed, nullptr},
+        PermissionCase{"TrailingNewline", 200, std::string(kPhrase) + "\n", Status::Disallowed, nullptr},
+        PermissionCase{"OtherCase", 200, "let the bus roll on.", Status::Disallowed, nullptr},
+        PermissionCase{"NotFound", 404, kPhrase, Status::Disallowed, "Permission request failed."}),
     [](const ::testing::TestParamInfo<PermissionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TovBaseTestModeTest, TheRequestIsMadeEvenWithOutgoingTrafficKilledAndLogsNoSecret) {

@@ -141,12 +141,13 @@ TEST_P(TutorialModeTest, OnlyTheHintOfTheSteeringModeStays) {
     EXPECT_EQ(Alive(hint), GetParam().stays);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, TutorialModeTest,
-                         ::testing::Values(ModeCase{"DragHintInDragMode", DrivingGame::SteeringMode::Drag, false, true},
-                                           ModeCase{"TiltHintInDragMode", DrivingGame::SteeringMode::Drag, true, false},
-                                           ModeCase{"TiltHintInTiltMode", DrivingGame::SteeringMode::Tilt, true, true},
-                                           ModeCase{"DragHintInTiltMode", DrivingGame::SteeringMode::Tilt, false, false}),
-                         [](const ::testing::TestParamInfo<ModeCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, TutorialModeTest,
+    ::testing::Values(ModeCase{"DragHintInDragMode", DrivingGame::SteeringMode::Drag, false, true},
+                      ModeCase{"TiltHintInDragMode", DrivingGame::SteeringMode::Drag, true, false},
+                      ModeCase{"TiltHintInTiltMode", DrivingGame::SteeringMode::Tilt, true, true},
+                      ModeCase{"DragHintInTiltMode", DrivingGame::SteeringMode::Tilt, false, false}),
+    [](const ::testing::TestParamInfo<ModeCase>& i) { return std::string(i.param.name); });
 
 class TutorialLoopsTest : public TutorialAnimationTest, public ::testing::WithParamInterface<int> {};
 
@@ -162,7 +163,8 @@ TEST_P(TutorialLoopsTest, OneLoopOrLessPlaysOneClipLength) {
 
 INSTANTIATE_TEST_SUITE_P(Loops, TutorialLoopsTest, ::testing::Values(1, 0, -3),
                          [](const ::testing::TestParamInfo<int>& i) {
-                             return i.param < 0 ? "Minus" + std::to_string(-i.param) : std::to_string(i.param);
+                             return i.param < 0 ? "Minus" + std::to_string(-i.param)
+                                                : std::to_string(i.param);
                          });
 
 }  // namespace

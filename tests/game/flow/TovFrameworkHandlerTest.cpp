@@ -67,7 +67,8 @@ protected:
 
 TEST_F(TovFrameworkHandlerTest, CreatingItLaunchesTheFrameworkWithoutModulesAndAppliesTheSwitches) {
     AudioVolumeControl::SetSoundVolume(0.5f);
-    TovGameSettingsController::ChangeModuleStateWithoutSavingSettings(TovGameSettingsModuleType::MUSIC, false);
+    TovGameSettingsController::ChangeModuleStateWithoutSavingSettings(TovGameSettingsModuleType::MUSIC,
+                                                                      false);
     AddHandler();
     EXPECT_NE(TovBase::Instance(), nullptr);
     EXPECT_EQ(AudioVolumeControl::getSoundVolume(), 1.0f);
@@ -83,10 +84,11 @@ TEST_F(TovFrameworkHandlerTest, ModulesThatArePresentAreCalledThroughTheirEntryP
     FrameworkModuleServices::SetInitializeAds([] { calls.push_back("ads"); });
     FrameworkModuleServices::SetCrossPromotion([] { calls.push_back("in"); }, [] { calls.push_back("out"); });
     bool present = true;
-    FrameworkModuleServices::SetStarter([&] { return present; }, [&] {
-        calls.push_back("release");
-        present = false;
-    });
+    FrameworkModuleServices::SetStarter([&] { return present; },
+                                        [&] {
+                                            calls.push_back("release");
+                                            present = false;
+                                        });
     engine::GameObject::Create("IntroSceneMessenger")->AddComponent<IntroSceneMessenger>();
     AddHandler();
     EXPECT_EQ(calls, (std::vector<std::string>{"ads", "release"}));
@@ -126,7 +128,8 @@ TEST_P(TovFrameworkHandlerSettings, ASettingsChangeMovesOnlyItsOwnSwitch) {
     AddHandler();
     // Everything off in the settings, but only the changed type may follow.
     TovGameSettingsController::ChangeModuleStateWithoutSavingSettings(TovGameSettingsModuleType::SFX, false);
-    TovGameSettingsController::ChangeModuleStateWithoutSavingSettings(TovGameSettingsModuleType::MUSIC, false);
+    TovGameSettingsController::ChangeModuleStateWithoutSavingSettings(TovGameSettingsModuleType::MUSIC,
+                                                                      false);
     AudioVolumeControl::SetSoundVolume(1.0f);
     AudioVolumeControl::SetMusicVolume(1.0f);
     engine::Debug::ClearCapture();

@@ -58,22 +58,26 @@ TEST_F(DrivingGameAnimalTest, EachOperationSetsStateScaleClaimsAndRaisesItsEvent
     const Case cases[] = {
         {"wait at the stop", [](auto& t) { t.animal->WaitForBusAt(t.spot, true); }, 0, State::WaitingForBus,
          1.8f, false, true, false, 1},
-        {"fall onto the stop", [](auto& t) { t.animal->WaitForBusAt(t.spot, false); }, 0, State::FallingToWait,
-         1.8f, false, true, false, 1},
-        {"fall, then wait", [](auto& t) { t.animal->WaitForBusAt(t.spot, false); }, 1.2f, State::WaitingForBus,
-         1.8f, false, true, false, 2},
+        {"fall onto the stop", [](auto& t) { t.animal->WaitForBusAt(t.spot, false); }, 0,
+         State::FallingToWait, 1.8f, false, true, false, 1},
+        {"fall, then wait", [](auto& t) { t.animal->WaitForBusAt(t.spot, false); }, 1.2f,
+         State::WaitingForBus, 1.8f, false, true, false, 2},
         {"walk in", [](auto& t) { t.animal->WalkIntoBusAndWait(Vector3(1, 0, 0), t.WaitSpot(1)); }, 0,
          State::WalkingIntoBus, 1.0f, false, false, true, 1},
-        {"sit at once", [](auto& t) { t.animal->SitInBus(t.seats[1], true); }, 0, State::InBus, 1.0f, true, false,
-         false, 1},
-        {"drop on a seat", [](auto& t) { t.animal->SitInBus(t.seats[1], false); }, 0, State::FallingToSeat, 1.0f,
-         true, false, false, 1},
-        {"drop, then seated", [](auto& t) { t.animal->SitInBus(t.seats[1], false); }, 0.6f, State::InBus, 1.0f,
-         true, false, false, 2},
-        {"float twice", [](auto& t) { t.animal->FloatAt(Vector3(0, 1, 0)); t.animal->FloatAt(Vector3(0, 1, 1)); },
+        {"sit at once", [](auto& t) { t.animal->SitInBus(t.seats[1], true); }, 0, State::InBus, 1.0f, true,
+         false, false, 1},
+        {"drop on a seat", [](auto& t) { t.animal->SitInBus(t.seats[1], false); }, 0, State::FallingToSeat,
+         1.0f, true, false, false, 1},
+        {"drop, then seated", [](auto& t) { t.animal->SitInBus(t.seats[1], false); }, 0.6f, State::InBus,
+         1.0f, true, false, false, 2},
+        {"float twice",
+         [](auto& t) {
+             t.animal->FloatAt(Vector3(0, 1, 0));
+             t.animal->FloatAt(Vector3(0, 1, 1));
+         },
          0, State::Floating, 1.0f, false, false, false, 2},
-        {"back to the pool", [](auto& t) { t.animal->MakeAvailable(); }, 0, State::None, 1.0f, false, false, false,
-         0},
+        {"back to the pool", [](auto& t) { t.animal->MakeAvailable(); }, 0, State::None, 1.0f, false, false,
+         false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

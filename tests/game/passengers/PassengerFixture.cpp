@@ -1,6 +1,9 @@
 #include "tests/game/passengers/PassengerFixture.h"
 
 #include "engine/animation/Animation.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -59,7 +62,32 @@ GameObject* BuildTestAnimal(const std::string& name) {
     anim->playAutomatically = false;
     auto* graphic = root->AddComponent<DrivingGameAnimalGraphic>();
     graphic->animation = anim;
-    root->AddComponent<DrivingGameAnimalAudio>()->audioSet = root->AddComponent<DrivingGameAnimalAudioSet>();
+    auto clip = [](const char* n, float length) {
+        auto c = engine::AnimationClip::Create(n);
+        c->SetCurve("", "localPosition.x", engine::AnimationCurve::Linear({{0, 0}, {length, 0}}));
+        c->wrapMode = engine::WrapMode::Loop;
+        return c;
+    };
+    graphic->sitClip = clip("sit", 0.3f);
+    graphic->standClip = clip("stand", 1.0f);
+    graphic->walkClip = clip("walk", 0.5f);
+    graphic->sittingClip = clip("sitting", 1.0f);
+    graphic->holdClip = clip("hold", 0.5f);
+    graphic->cheerSit = clip("cheerSit", 0.6f);
+    graphic->cheerStand = clip("cheerStand", 0.8f);
+    auto* set = root->AddComponent<DrivingGameAnimalAudioSet>();
+    auto voice = [root](const char* n) {
+        auto* s = Child(n, root->transform(), Vector3(0))->AddComponent<engine::AudioSource>();
+        s->SetClip(engine::AudioClip::Tone(n, 440, 0.2f));
+        return s;
+    };
+    set->happy = voice("happy");
+    set->walk = voice("walk");
+    set->curious = voice("curious");
+    set->sad = voice("sad");
+    set->cheer = voice("cheer");
+    set->bye = voice("bye");
+    root->AddComponent<DrivingGameAnimalAudio>()->audioSet = set;
     root->AddComponent<SeatingGameDrag>();
     root->AddComponent<DrivingGameAnimal>();
     return root;
@@ -139,7 +167,8 @@ BusStop* PassengerTest::MakeStop(int spots, int situations) {
     auto* stop = node->AddComponent<BusStop>();
     stop->patch = patch;
     for (int i = 0; i < situations; ++i) {
-        GameObject* s = Child("Situation" + std::to_string(i), patchObject->transform(), Vector3(2.0f * i, 0, 0));
+        GameObject* s =
+            Child("Situation" + std::to_string(i), patchObject->transform(), Vector3(2.0f * i, 0, 0));
         auto* situation = s->AddComponent<StopSituation>();
         situation->situationType = StopSituation::SituationType::BusStop;
         situation->driveInPoint = Child("DriveIn", s->transform(), Vector3(0))->transform();

@@ -8,7 +8,11 @@
 #include "content/passengers/AnimalTemplates.h"
 #include "content/road/BuildingTemplates.h"
 #include "content/road/RoadPatches.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "game/road/EntryMarker.h"
+#include "game/situations/BusStopCamera.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/passengers/DrivingGameAnimalPool.h"
 #include "game/situations/StopSituation.h"
@@ -153,6 +157,62 @@ TEST_F(RoadContentTest, EveryPatchStartsARoadWithGroundUnderItsSeams) {
             if (!g->transform()->parent())
                 engine::Destroy(g);
         Step();
+    }
+}
+
+TEST_F(RoadContentTest, SeamTriggersSpanTheWholeEdgeOfTheTile) {
+    Build();
+    for (Patch* p : road.patches)
+        for (EntryMarker* e : p->GetAllEntries()) {
+            auto* volume = e->GetComponent<engine::BoxCollider>();
+            ASSERT_NE(volume, nullptr) << p->name();
+            // Well beyond the road's 8 units: a bus beside the centre line still crosses it.
+            EXPECT_GE(volume->size().x, 30.0f) << p->name();
+        }
+}
+
+TEST_F(RoadContentTest, EveryCrossingHasItsPatchAndItsKindOfSituations) {
+    Build();
+    const std::pair<const char*, StopSituation::SituationType> kinds[] = {
+        {"CarCrossing01", StopSituation::SituationType::CarCrossing},
+        {"TrainCrossing01", StopSituation::SituationType::TrainCrossing},
+        {"BoatCrossing01", StopSituation::SituationType::BoatCrossing},
+        {"ZebraCrossing01", StopSituation::SituationType::ZebraCrossing}};
+    for (const auto& [name, type] : kinds) {
+        auto it = std::find_if(road.patches.begin(), road.patches.end(), [&](Patch* p) { return p->name() == name; });
+        ASSERT_NE(it, road.patches.end()) << name;
+        const auto situations = (*it)->GetComponentsInChildren<StopSituation>(true);
+        EXPECT_GE(situations.size(), 2u) << name;
+        for (StopSituation* s : situations) {
+            EXPECT_EQ(s->GetSituationType(), type) << name;
+            EXPECT_TRUE(s->keepCameraOn) << name;  // the child watches the crossing
+        }
+    }
+}
+
+TEST_F(RoadContentTest, StopCamerasShowTheSkyNotTheDefaultNavy) {
+    Build();
+    for (Patch* p : road.patches)
+        for (StopSituation* s : p->GetComponentsInChildren<StopSituation>(true))
+            for (auto& cam : s->cameras) {
+                auto* camera = cam->gameObject()->GetComponent<engine::Camera>();
+                ASSERT_NE(camera, nullptr) << p->name();
+                EXPECT_EQ(camera->clearFlags, engine::CameraClearFlags::SolidColor) << p->name();
+                EXPECT_GT(camera->backgroundColor.b, 0.8f) << p->name();
+            }
+}
+
+TEST_F(RoadContentTest, BendsAreOneRibbonPerSurfaceWithoutOverlappingPieces) {
+    Build();
+    for (Patch* p : road.patches) {
+        if (p->name().find("Curve") != 0)
+            continue;
+        int roads = 0;
+        for (engine::Transform* t : {p->transform()})
+            for (int i = 0; i < t->childCount(); ++i)
+                if (t->GetChild(i)->gameObject()->name() == "Road")
+                    ++roads;
+        EXPECT_EQ(roads, 1) << p->name();
     }
 }
 

@@ -147,8 +147,9 @@ TEST_F(BusStopTest, AFreshDriveChoosesASituationWithTheRoundingDrawsWeights) {
         Start();
         std::vector<int> count(static_cast<size_t>(c.situations), 0);
         for (int i = 0; i < c.situations; ++i)
-            Situation(stop, i)->onBusDrivingIn.Add(stop, "count" + std::to_string(i),
-                                                   [&count, i](StopSituation*) { ++count[static_cast<size_t>(i)]; });
+            Situation(stop, i)->onBusDrivingIn.Add(
+                stop, "count" + std::to_string(i),
+                [&count, i](StopSituation*) { ++count[static_cast<size_t>(i)]; });
         const int rounds = 800;
         for (int r = 0; r < rounds; ++r) stop->ImmediateDriveIn();
         for (int i = 0; i < c.situations; ++i)

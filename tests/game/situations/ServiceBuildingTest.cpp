@@ -47,7 +47,8 @@ public:
             sign->paintingRenderer = Model("PaintFace", sign->transform());
             building->depotSign = sign;
         }
-        building->depotAnimal = GameObject::Create("DepotAnimal", p->transform())->AddComponent<DepotAnimal>();
+        building->depotAnimal =
+            GameObject::Create("DepotAnimal", p->transform())->AddComponent<DepotAnimal>();
         GameObject* s = GameObject::Create("Situation", p->transform());
         auto* situation = s->AddComponent<StopSituation>();
         situation->driveInPoint = GameObject::Create("D", s->transform())->transform();

@@ -31,7 +31,8 @@ std::shared_ptr<engine::AnimationClip> Clip(const char* name) {
 }
 
 engine::Renderer* Lamp(GameObject* parent) {
-    GameObject* g = engine::CreatePrimitive(engine::PrimitiveType::Sphere, engine::Color(1, 1, 0, 1), "Light");
+    GameObject* g =
+        engine::CreatePrimitive(engine::PrimitiveType::Sphere, engine::Color(1, 1, 0, 1), "Light");
     g->transform()->SetParent(parent->transform(), false);
     return g->GetComponent<engine::Renderer>();
 }
@@ -43,7 +44,7 @@ struct SignUnderTest {
     std::function<SignState()> state;
     std::function<bool()> clicked;
     std::function<engine::Renderer*()> light;  // none for the plain sign
-    bool collider;  // switched with the sign
+    bool collider;                             // switched with the sign
     bool ignoresDontWait;
 };
 

@@ -132,6 +132,8 @@ struct SpeedCase {
     float start, full, distance, expected;
 };
 
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.name; }
+
 class AIVehicleSpeedTest : public AIVehicleTest, public ::testing::WithParamInterface<SpeedCase> {};
 
 TEST_P(AIVehicleSpeedTest, TargetSpeedFollowsTheBusDistance) {

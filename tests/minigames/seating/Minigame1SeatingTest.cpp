@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "tests/minigames/seating/SeatingFixture.h"
+#include "toolkit/input/InputDetectorBehaviour.h"
 
 namespace passenger_test {
 namespace {
@@ -119,12 +120,12 @@ TEST_F(Minigame1SeatingTest, WithFreeSeatsAtMostOnePassengerLeavesPerGame) {
     for (int round = 0; round < 40; ++round) {
         engine::Random::InitState(500 + round);
         Build(5);
-        for (int k = 0; k < 2; ++k) DrivingGameAnimalPool::GetAnimal(k, 2)->SitInBus(seats[static_cast<size_t>(k)], true);
+        for (int k = 0; k < 2; ++k)
+            DrivingGameAnimalPool::GetAnimal(k, 2)->SitInBus(seats[static_cast<size_t>(k)], true);
         SeatingGameDrag::inBus = 2;
         BusStops();
         int leaving = 0;
-        for (auto& a : DrivingGameAnimal::GetAllAnimals())
-            leaving += a->GetState() == State::WalkingOutOfBus;
+        for (auto& a : DrivingGameAnimal::GetAllAnimals()) leaving += a->GetState() == State::WalkingOutOfBus;
         EXPECT_LE(leaving, 1);
         ++games;
         withExit += leaving;
@@ -155,6 +156,19 @@ TEST_F(Minigame1SeatingTest, ABusWithoutAFreeWaitingPlaceSaysSo) {
     BusStops();
     EXPECT_EQ(CountLog("no free waiting place"), 1);
     EXPECT_EQ(waiting->GetState(), State::WaitingForBus);
+}
+
+TEST_F(Minigame1SeatingTest, SeatsListenForTapsAnywhereOnlyWhileTheGameIsOn) {
+    Build();
+    auto listening = [this](Seat* seat) {
+        const auto& table = seat->clickArea->listenerTable();
+        return std::count(table.begin(), table.end(), engine::Ref<engine::GameObject>(seat->gameObject()));
+    };
+    EXPECT_EQ(listening(seats[1]), 0);
+    BusStops();
+    EXPECT_EQ(listening(seats[1]), 1);
+    game->End();
+    EXPECT_EQ(listening(seats[1]), 0);
 }
 
 TEST_F(Minigame1SeatingTest, EndRunsOncePerGame) {

@@ -50,7 +50,9 @@ public:
         }
         return a->GetState() == state;
     }
-    SeatingGameDrag* Drag(DrivingGameAnimal* a) const { return a->gameObject()->GetComponent<SeatingGameDrag>(); }
+    SeatingGameDrag* Drag(DrivingGameAnimal* a) const {
+        return a->gameObject()->GetComponent<SeatingGameDrag>();
+    }
     engine::Vector2 Screen(const engine::Vector3& world) const {
         const engine::Vector3 s = bus->seatingCamera->GetCamera()->WorldToScreenPoint(world);
         return {s.x, s.y};

@@ -104,6 +104,12 @@ TEST_F(WashingSceneTest, TheBrushStepStoresACleanBusForTheRoad) {
     EXPECT_EQ(table->GetFloat(BusEvents::kDirtKey), 0.0f);
     EXPECT_EQ(bus->GetState(), BusState::happy);
     EXPECT_TRUE(brushes->IsInvoking("MoveToNextStep"));
+    // The road's bus starts clean.
+    engine::SceneManager::LoadScene("newdriving3");
+    Step(3);
+    auto* events = engine::FindObjectOfType<BusEvents>();
+    ASSERT_NE(events, nullptr);
+    EXPECT_LT(events->dirtPercentage, 0.01f);
 }
 
 }  // namespace

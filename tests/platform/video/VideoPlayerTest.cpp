@@ -136,6 +136,36 @@ INSTANTIATE_TEST_SUITE_P(Files, VideoPlayerBadFileTest,
                                            BadFile{"Noise", std::string(8192, '\x5a')}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(VideoPlayerTest, StopRewindsAndAnotherPlayStartsOver) {
+    VideoPlayer::SetDecoderFactory(&platform::ScriptedVideoDecoder::Make);
+    VideoPlayer* player = MakePlayer("scripted");
+    player->Play();
+    Step(20);
+    ASSERT_GT(player->time(), 0.2);
+    player->Stop();
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_FALSE(player->isPrepared());
+    EXPECT_EQ(player->time(), 0.0);
+    EXPECT_FALSE(source->isPlaying());
+    player->Play();
+    Step(1);
+    EXPECT_EQ(prepared, 2);
+    EXPECT_TRUE(player->isPlaying());
+}
+
+TEST_F(VideoPlayerTest, AHandlerMayDestroyThePlayerItHearsFrom) {
+    VideoPlayer* player = MakePlayer(dataHome() + "/absent.mp4");
+    engine::Ref<VideoPlayer> ref(player);
+    player->errorReceived.Add(player, "destroy",
+                              std::function<void(VideoPlayer*, std::string)>(
+                                  [](VideoPlayer* p, std::string) { engine::Destroy(p->gameObject()); }));
+    player->Play();
+    Step(2);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(errors.size(), 1u);
+    Step(5);
+}
+
 TEST_F(VideoPlayerTest, OnlyLocalFilesAreOpened) {
     platform::FFmpegVideoDecoder decoder;
     std::string error;

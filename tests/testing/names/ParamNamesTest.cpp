@@ -23,8 +23,9 @@ std::vector<std::string> NamesOf(const std::vector<P>& table) {
 }
 
 TEST(ParamNamesTest, NamesAreTheCasesOwnMadeValidAndUnique) {
-    EXPECT_EQ(NamesOf(std::vector<Named>{{"two bytes", 1}, {"q", 2}, {"Q", 3}, {"/", 4}, {"q", 5}, {"a-b", 6}}),
-              (std::vector<std::string>{"two_bytes", "q", "Q", "Case3", "q_4", "a_b"}));
+    EXPECT_EQ(
+        NamesOf(std::vector<Named>{{"two bytes", 1}, {"q", 2}, {"Q", 3}, {"/", 4}, {"q", 5}, {"a-b", 6}}),
+        (std::vector<std::string>{"two_bytes", "q", "Q", "Case3", "q_4", "a_b"}));
     EXPECT_EQ(NamesOf(std::vector<bool>{false, true}), (std::vector<std::string>{"False", "True"}));
     EXPECT_EQ(NamesOf(std::vector<int>{-2, 0, 7}), (std::vector<std::string>{"Minus2", "0", "7"}));
     struct Plain {
@@ -33,6 +34,19 @@ TEST(ParamNamesTest, NamesAreTheCasesOwnMadeValidAndUnique) {
     EXPECT_EQ(NamesOf(std::vector<Plain>{{1}, {2}}), (std::vector<std::string>{"Case0", "Case1"}));
     // A second table starts afresh.
     EXPECT_EQ(NamesOf(std::vector<Named>{{"q", 1}}), (std::vector<std::string>{"q"}));
+}
+
+TEST(ParamNamesTest, CasesWithoutANameAreNamedByTheirFields) {
+    struct Round {
+        float in;
+    };
+    const std::vector<Round> table{{0.5f}, {-1.5f}, {1e20f}, {0.5f}};
+    std::vector<std::string> names;
+    const auto name =
+        testing_support::NameBy([](const Round& r) { return "Of" + testing_support::NumberName(r.in); });
+    for (size_t i = 0; i < table.size(); ++i)
+        names.push_back(name(::testing::TestParamInfo<Round>(table[i], i)));
+    EXPECT_EQ(names, (std::vector<std::string>{"Of0_5", "Ofminus1_5", "Of1e20", "Of0_5_3"}));
 }
 
 // Every test the suite registers has a name that two builds of one commit share: no
