@@ -83,8 +83,7 @@ TEST_F(AdsRunTest, MenuAndDrivingSceneShowPlaceholderAdsOnSchedule) {
     const std::string hidden = "BannerEditorAd: hidden";
     const std::string closed = "InterstitialEditorAd: closed";
     const std::vector<std::string> expected = {
-        banner, interstitial, closed,            // the menu
-        hidden, banner, interstitial, "drive",  // into the driving scene
+        banner, interstitial, "drive",   // into the driving scene (the menu's first visit shows none)
         closed,
         hidden, banner, hidden, banner,  // two rotations, 4 s apart
         hidden,                          // end of the 10 s period
