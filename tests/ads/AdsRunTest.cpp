@@ -1,5 +1,5 @@
 // The ads in the real executable: scripted headless runs from the menu into the driving
-// scene, with ads switched on by the desktop's remote-settings file or left off.
+// scene and a minigame, with ads switched on by the desktop's remote-settings file or left off.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,10 +89,11 @@ TEST_F(AdsRunTest, MenuAndDrivingSceneShowPlaceholderAdsOnSchedule) {
         hidden,                          // end of the 10 s period
         banner,                          // after the 6 s cool-down
         hidden, banner, interstitial,    // back in the menu, which shows the next interstitial
-        closed, hidden};                 // the run ends with the menu, which takes its banner along
+        closed, hidden};                 // into the washing minigame: no ads there
     EXPECT_EQ(PlaceholderLines(), expected);
     EXPECT_TRUE(fs::exists(Path("menu_interstitial.png")));
     EXPECT_TRUE(fs::exists(Path("drive_banner.png")));
+    EXPECT_TRUE(fs::exists(Path("minigame.png")));
 }
 
 TEST_F(AdsRunTest, WithoutRemoteSettingsTheFirstRunShowsNoAds) {
