@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateStamp.h"
 #include "engine/core/WorldImpl.h"
 
 namespace engine {
@@ -56,6 +57,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     GameObject* go = gameObject();
     bool wasActive = go->activeInHierarchy();
+    detail::BumpStateStamp();  // owners of colliders and scales may change
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
@@ -179,6 +181,7 @@ void Transform::SetLocalRotation(const Quaternion& q) {
 }
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
+    detail::BumpStateStamp();  // collider shapes of the subtree rebuild
     MarkChanged();
 }
 Vector3 Transform::localEulerAngles() const {

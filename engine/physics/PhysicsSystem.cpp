@@ -363,7 +363,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         rec.builtTrigger = c.isTrigger();
         rec.builtScale = c.transform()->lossyScale();
         rec.builtMesh = c.shape().mesh;
-        rec.stamp = c.transform()->changeStamp();
+        rec.stamp = c.transform()->worldVersion();
     }
 
     void TearDownStatic(ColliderRec& rec) {
@@ -525,7 +525,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             rb.sleepRequested_ = false;
         }
         for (ColliderRec* s : b.satellites) world.addCollisionObject(s->object.get());
-        b.stamp = bt.changeStamp();
+        b.stamp = bt.worldVersion();
         b.built = true;
     }
 
@@ -552,7 +552,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 c->RefreshShape();
             rec.present = rec.live && HasGeometry(c->shape());
             const Transform* t = c->transform();
-            const uint64_t stamp = t->changeStamp();
+            const uint64_t stamp = t->worldVersion();
             if (!rec.present)
                 rec.owner = nullptr;
             else if (resolveOwners || !rec.built || stamp != rec.stamp)
@@ -620,9 +620,13 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             if (queryStateStamp == detail::StateStamp())
                 return;
         }
+        // Poses alone moved: the structure (who is live, owners, shapes, scales, layers)
+        // depends only on what bumps the state stamp.
+        const bool structure = !querySynced || structureDirty || rebuildAll || queryStateStamp != detail::StateStamp();
         queryPoseStamp = Transform::anyChangeStamp();
         queryStateStamp = detail::StateStamp();
-        SyncStructure();
+        if (structure)
+            SyncStructure();
         SyncPoses(false, 0);
         querySynced = true;
     }
@@ -637,7 +641,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             Rigidbody& rb = *b.ref.Get();
             Transform& bt = *rb.transform();
             btRigidBody& body = *b.body;
-            const uint64_t stamp = bt.changeStamp();
+            const uint64_t stamp = bt.worldVersion();
             const btTransform transformPose = Pose(bt.position(), bt.rotation());
             bool moved = false;
             if (step && (rb.pendingPosition_ || rb.pendingRotation_)) {
@@ -667,9 +671,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             bool childMoved = false;
             for (ColliderRec* rec : b.children) {
                 const Transform& ct = *rec->ref->transform();
-                if (ct.changeStamp() == rec->stamp)
+                if (ct.worldVersion() == rec->stamp)
                     continue;
-                rec->stamp = ct.changeStamp();
+                rec->stamp = ct.worldVersion();
                 btTransform pose;
                 ShapeGeometry g = ShapeGeometry::FromTransform(rec->ref->shape(), ct);
                 pose = Pose(g.center, g.rotation);
@@ -684,8 +688,8 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 b.compound->recalculateLocalAabb();
             for (ColliderRec* rec : b.satellites) {
                 const Transform& ct = *rec->ref->transform();
-                if (ct.changeStamp() != rec->stamp) {
-                    rec->stamp = ct.changeStamp();
+                if (ct.worldVersion() != rec->stamp) {
+                    rec->stamp = ct.worldVersion();
                     btTransform pose;
                     if (rec->ref->shape().kind == ColliderShape::Kind::Mesh) {
                         pose = Pose(ct.position(), ct.rotation());
@@ -746,9 +750,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             if (!rec.built || rec.builtOwner)
                 continue;
             const Transform& t = *rec.ref->transform();
-            if (t.changeStamp() == rec.stamp)
+            if (t.worldVersion() == rec.stamp)
                 continue;
-            rec.stamp = t.changeStamp();
+            rec.stamp = t.worldVersion();
             btTransform pose;
             if (rec.ref->shape().kind == ColliderShape::Kind::Mesh) {
                 pose = Pose(t.position(), t.rotation());
@@ -780,10 +784,10 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 if (p != bt.position() || q != bt.rotation()) {
                     bt.SetPositionAndRotation(p, q);
                     // Its colliders moved with it; their offsets did not change.
-                    for (ColliderRec* rec : b.children) rec->stamp = rec->ref->transform()->changeStamp();
-                    for (ColliderRec* rec : b.satellites) rec->stamp = rec->ref->transform()->changeStamp();
+                    for (ColliderRec* rec : b.children) rec->stamp = rec->ref->transform()->worldVersion();
+                    for (ColliderRec* rec : b.satellites) rec->stamp = rec->ref->transform()->worldVersion();
                 }
-                b.stamp = bt.changeStamp();
+                b.stamp = bt.worldVersion();
             }
             b.writeBack = false;
             for (ColliderRec* rec : b.satellites) {
@@ -998,6 +1002,11 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     // Built, live colliders of the collected objects, in registration order.
     static std::vector<ColliderRec*> Expand(const std::vector<const btCollisionObject*>& objects) {
         std::vector<ColliderRec*> out;
+        ExpandInto(objects, out);
+        return out;
+    }
+    static void ExpandInto(const std::vector<const btCollisionObject*>& objects, std::vector<ColliderRec*>& out) {
+        out.clear();
         for (const btCollisionObject* o : objects) {
             auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
             if (!info)
@@ -1010,7 +1019,6 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         std::sort(out.begin(), out.end(),
                   [](const ColliderRec* a, const ColliderRec* b) { return a->serial < b->serial; });
         out.erase(std::unique(out.begin(), out.end()), out.end());
-        return out;
     }
 
     bool Accepts(const ColliderRec& rec, int layerMask, bool hitTriggers) const {
@@ -1033,22 +1041,41 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     std::vector<RaycastHit> RayHits(const Ray& ray, float maxDistance, int layerMask,
                                     QueryTriggerInteraction q, bool closestOnly) {
         std::vector<RaycastHit> hits;
+        RayHitsInto(ray, maxDistance, layerMask, q, closestOnly, hits);
+        return hits;
+    }
+
+    // Scratch lists of the ray queries, kept so that steady frames do not allocate (no
+    // game code runs inside a query, so one set serves every query).
+    std::vector<const btCollisionObject*> rayObjects;
+    std::vector<ColliderRec*> rayRecs;
+    std::vector<std::pair<uint64_t, RaycastHit>> rayFound;
+    std::vector<RaycastHit> closestHit;
+
+    void RayHitsInto(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction q,
+                     bool closestOnly, std::vector<RaycastHit>& hits) {
+        hits.clear();
         if (std::isnan(maxDistance) || maxDistance < 0)
-            return hits;
+            return;
         if (maxDistance > kInfiniteRayLength)
             maxDistance = kInfiniteRayLength;
         const Vector3 dir = Vec3::Normalized(ray.direction);
         const Vector3 origin = ray.origin;
         if (dir == Vec3::zero || !std::isfinite(origin.x + origin.y + origin.z) ||
             !std::isfinite(dir.x + dir.y + dir.z))
-            return hits;
+            return;
         SyncForQuery();
         const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
         ObjectCollector collect(from, to);
+        collect.objects.swap(rayObjects);
+        collect.objects.clear();
         broadphase.rayTest(from, to, collect);
         const bool triggers = HitTriggers(q);
-        std::vector<std::pair<uint64_t, RaycastHit>> found;
-        for (ColliderRec* rec : Expand(collect.objects)) {
+        ExpandInto(collect.objects, rayRecs);
+        collect.objects.swap(rayObjects);
+        std::vector<std::pair<uint64_t, RaycastHit>>& found = rayFound;
+        found.clear();
+        for (ColliderRec* rec : rayRecs) {
             if (!Accepts(*rec, layerMask, triggers))
                 continue;
             Collider* c = rec->ref.Get();
@@ -1075,7 +1102,6 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             if (closestOnly)
                 break;
         }
-        return hits;
     }
 
     struct AabbCollector : btBroadphaseAabbCallback {
@@ -1259,7 +1285,8 @@ void PhysicsSystem::SyncTransforms() {
 
 bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, int layerMask,
                             QueryTriggerInteraction triggers, RaycastHit* hit) {
-    auto hits = impl_->RayHits(ray, maxDistance, layerMask, triggers, true);
+    std::vector<RaycastHit>& hits = impl_->closestHit;
+    impl_->RayHitsInto(ray, maxDistance, layerMask, triggers, true, hits);
     if (hits.empty())
         return false;
     if (hit)
