@@ -209,4 +209,18 @@ TEST_F(AdsSchedulingTest, ModuleLoadsAnnounceItselfAndReportOnScreen) {
     EXPECT_EQ(onScreen, (std::vector<bool>{true, false}));
 }
 
+TEST_F(AdsSchedulingTest, CachedOffThenRemoteOnEnablesTheModule) {
+    Load();  // cached defaults: ads off
+    EXPECT_FALSE(module->AdvertisementEnabled());
+    EXPECT_FALSE(module->HasBanner());
+    AdsOn();
+    remote->RaiseUpdated();
+    EXPECT_TRUE(module->AdvertisementEnabled());
+    module->RequestBanner();
+    EXPECT_TRUE(module->HasBanner());
+    module->PermanentlyDisableAdvertment();
+    EXPECT_FALSE(module->HasBanner());
+    EXPECT_TRUE(module->ShowBanner().empty());
+}
+
 }  // namespace
