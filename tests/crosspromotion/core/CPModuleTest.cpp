@@ -292,3 +292,24 @@ TEST_F(CPModuleTest, ARowReportsEachChangeOnceAndIgnoresTwoFingerTaps) {
 }
 
 }  // namespace
+
+#include "framework/fetch/TovBaseDataFetcherUrlManager.h"
+
+namespace {
+
+TEST_F(CPModuleTest, ADevelopmentBackendReplacesTheHostsOnDesktopOnly) {
+    using Tov::Base::Core::TovBaseDataFetcherUrlManager;
+    EXPECT_EQ(TovBaseDataFetcherUrlManager::DataUrlBaseProduction(), "") << "the shipped default sends nothing";
+    auto& base = Tov::Base::TovBase::Instance()->RuntimeCoreData().baseInformationData;
+    base.developmentBackendUrl = "file:///tmp/x";
+    ASSERT_TRUE(Launch());
+    EXPECT_EQ(TovBaseDataFetcherUrlManager::DataUrlBaseProduction(), "");
+    engine::SceneManager::LoadScene("empty");
+    Step(2);
+    base.developmentBackendUrl = "http://127.0.0.1:8080/?";
+    announced = 0;
+    ASSERT_TRUE(Launch());
+    EXPECT_EQ(TovBaseDataFetcherUrlManager::DataUrlBaseProduction(), "http://127.0.0.1:8080/?");
+}
+
+}  // namespace
