@@ -1,5 +1,8 @@
 #include "content/Build.h"
 
+#include "ads/AdsModule.h"
+#include "ads/scheduling/AdsScheduling.h"
+#include "content/crosspromotion/CrossPromotionScenes.h"
 #include "content/driving/DrivingScene.h"
 #include "content/flow/FlowScenes.h"
 #include "content/galleries/ToolkitGalleries.h"
@@ -11,6 +14,8 @@
 #include "content/scenes/EmptyScene.h"
 #include "content/scenes/LoaderScene.h"
 #include "content/starter/StarterScene.h"
+#include "crosspromotion/CrossPromotionClasses.h"
+#include "crosspromotion/core/CPController.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ClassRegistry.h"
@@ -41,12 +46,17 @@ void RegisterBuild() {
     RegisterFrameworkClasses();
     toolkit::RegisterToolkitClasses();
     RegisterGameClasses();
+    RegisterAdsModule();
+    FrameworkModuleServices::SetInitializeAds([] { AdsController::InitializeAds(); });
     // The bridge in the menu releases the start-up scene once the framework has launched.
     FrameworkModuleServices::SetStarter([] { return Tov::Starter2::TovStarter::IsPresent(); },
                                         [] {
                                             if (auto* starter = Tov::Starter2::TovStarter::Instance())
                                                 starter->Release();
                                         });
+    Tov::CrossPromotion::RegisterCrossPromotionClasses();
+    FrameworkModuleServices::SetCrossPromotion([] { Tov::CrossPromotion::CPController::AnimateCrossPromotionIn(); },
+                                               [] { Tov::CrossPromotion::CPController::AnimateCrossPromotionOut(); });
     engine::ClassRegistry::Register<Spin, engine::Behaviour>("Spin");
     ToolkitGalleries::RegisterClasses();
     engine::ClassRegistry::Register<DragMe, engine::Behaviour>("DragMe");
@@ -65,6 +75,7 @@ void RegisterBuild() {
     engine::SceneManager::AddToBuild(EmptyScene::kName, &EmptyScene::Build);
     ToolkitGalleries::AddToBuild();
     IntroScenes::AddToBuild();
+    CrossPromotionScenes::AddToBuild();
 }
 
 }  // namespace content

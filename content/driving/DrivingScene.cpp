@@ -1,3 +1,4 @@
+#include "content/ads/AdsContent.h"
 #include "content/driving/DrivingScene.h"
 
 #include "content/controls/DrivingControls.h"
@@ -40,6 +41,7 @@ void DrivingScene::Build() {
     else
         engine::Debug::LogError("DrivingScene: the controller has no DrivingGame");
     FlowScenes::BuildDrivingGameBackButton(controls.guiCamera);
+    AdsContent::AddAdsSceneHandler();
     // The sign the child taps to pull in at a stop.
     BuildNewBusStopSign(controls.guiCamera);
 

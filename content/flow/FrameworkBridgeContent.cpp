@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/flow/IntroSceneMessenger.h"
+#include "content/ads/AdsContent.h"
 #include "game/flow/TovFrameworkHandler.h"
 
 namespace content {
@@ -11,6 +12,7 @@ engine::GameObject* AddFrameworkBridge() {
     messenger->AddComponent<IntroSceneMessenger>();
     engine::GameObject* handler = engine::GameObject::Create("TovFrameworkHandler");
     handler->AddComponent<TovFrameworkHandler>();
+    AdsContent::AddAdsSceneHandler();
     return handler;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/core/Component.h"
+#include "engine/core/StateStamp.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
@@ -40,6 +41,7 @@ void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled)
         return;
     enabled_ = enabled;
+    detail::BumpStateStamp();
     if (World::Impl* w = CurrentImplOrNull())
         w->SyncComponent(this);
 }

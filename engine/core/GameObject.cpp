@@ -1,4 +1,5 @@
 #include "engine/core/GameObject.h"
+#include "engine/core/StateStamp.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Layers.h"
@@ -28,6 +29,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
 }
 
 void GameObject::SetLayer(int layer) {
+    detail::BumpStateStamp();
     if (layer < 0 || layer > 31) {
         Debug::LogError(
             "A game object can only be in one layer. The layer needs to be in the range [0...31]");
@@ -50,15 +52,22 @@ void GameObject::SetActive(bool active) {
         return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
+    detail::BumpStateStamp();
     if (World::Impl* w = CurrentImplOrNull())
         w->HierarchyActivationChanged(this, was);
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_)
-            return false;
-    return true;
+    return activeInHierarchy_;
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    // Before any callback of the change runs, so every reader sees the new state.
+    const Transform* parent = transform_ ? transform_->parent() : nullptr;
+    activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+    if (transform_)
+        for (Transform* child : transform_->children()) child->gameObject()->RefreshActiveInHierarchy();
 }
 
 Scene GameObject::scene() const {

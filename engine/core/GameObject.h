@@ -95,6 +95,9 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    // activeSelf of this object and every ancestor; kept by SetActive and SetParent.
+    bool activeInHierarchy_ = true;
+    void RefreshActiveInHierarchy();
     Transform* transform_ = nullptr;
     std::vector<Component*> components_;  // transform first
     std::vector<std::unique_ptr<Component>> owned_;

@@ -4,33 +4,41 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateStamp.h"
 #include "engine/core/WorldImpl.h"
 
 namespace engine {
 namespace {
 
+uint64_t g_stampCounter = 0;
+
 uint64_t NextStamp() {
-    static uint64_t counter = 0;
-    return ++counter;
+    return ++g_stampCounter;
 }
 
 Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
     return {b.x != 0 ? a.x / b.x : 0.0f, b.y != 0 ? a.y / b.y : 0.0f, b.z != 0 ? a.z / b.z : 0.0f};
 }
 
-void MarkDescendantsChanged(const std::vector<Transform*>& children) {
-    for (Transform* c : children) {
-        c->hasChanged = true;
-        MarkDescendantsChanged(c->children());
-    }
-}
-
 }  // namespace
+
+uint64_t Transform::anyChangeStamp() {
+    return g_stampCounter;
+}
 
 void Transform::MarkChanged() {
     stamp_ = NextStamp();
     hasChanged = true;
-    MarkDescendantsChanged(children_);
+    // The whole subtree's world poses moved: their cached matrices go stale.
+    struct Walk {
+        static void Mark(Transform* t) {
+            t->hasChanged = true;
+            t->worldDirty_ = true;
+            ++t->worldVersion_;
+            for (Transform* c : t->children_) Mark(c);
+        }
+    };
+    Walk::Mark(this);
 }
 
 uint64_t Transform::changeStamp() const {
@@ -49,6 +57,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     GameObject* go = gameObject();
     bool wasActive = go->activeInHierarchy();
+    detail::BumpStateStamp();  // owners of colliders and scales may change
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
@@ -56,6 +65,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_)
         std::erase(parent_->children_, this);
     parent_ = parent;
+    go->RefreshActiveInHierarchy();
     if (parent_) {
         parent_->children_.push_back(this);
         // A child lives in its root's scene.
@@ -171,6 +181,7 @@ void Transform::SetLocalRotation(const Quaternion& q) {
 }
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
+    detail::BumpStateStamp();  // collider shapes of the subtree rebuild
     MarkChanged();
 }
 Vector3 Transform::localEulerAngles() const {
@@ -226,8 +237,13 @@ void Transform::SetForward(const Vector3& f) {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 m = Mat4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * m : m;
+    // Cached until a change of this transform or an ancestor marks it (MarkChanged).
+    if (worldDirty_) {
+        Matrix4x4 m = Mat4::TRS(localPosition_, localRotation_, localScale_);
+        worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * m : m;
+        worldDirty_ = false;
+    }
+    return worldMatrix_;
 }
 Matrix4x4 Transform::worldToLocalMatrix() const {
     return glm::inverse(localToWorldMatrix());

@@ -73,6 +73,11 @@ public:
     // (physics compares it to know what moved).
     uint64_t changeStamp() const;
     bool hasChanged = false;
+    // Bumped whenever the world pose may have changed (own or an ancestor's local pose,
+    // or a new parent): caches of world-space values compare it.
+    uint64_t worldVersion() const { return worldVersion_; }
+    // Bumped by every change of any transform's local pose or parent.
+    static uint64_t anyChangeStamp();
 
 private:
     friend class GameObject;
@@ -84,6 +89,9 @@ private:
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1};
     uint64_t stamp_ = 0;
+    uint64_t worldVersion_ = 1;
+    mutable Matrix4x4 worldMatrix_{1.0f};
+    mutable bool worldDirty_ = true;
 };
 
 }  // namespace engine

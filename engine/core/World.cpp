@@ -11,6 +11,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateStamp.h"
 #include "engine/core/Transform.h"
 #include "engine/core/WorldImpl.h"
 
@@ -203,6 +204,7 @@ GameObject* World::Impl::NewGameObject(const std::string& name) {
 }
 
 void World::Impl::Attach(GameObject* go, std::unique_ptr<Component> c) {
+    detail::BumpStateStamp();
     Component* raw = c.get();
     raw->gameObject_ = go;
     go->components_.push_back(raw);
@@ -251,6 +253,7 @@ void World::Impl::Sync(GameObject* go) {
 }
 
 void World::Impl::SyncComponent(Component* c) {
+    detail::BumpStateStamp();
     if (!c || c->inBatch_ || c->dying_ || !c->gameObject_)
         return;
     Ref<Component> ref(c);
@@ -318,6 +321,7 @@ void World::Impl::QueueDestroy(Object* o) {
         return;
     }
     o->destroying_ = true;
+    detail::BumpStateStamp();
     if (auto* go = dynamic_cast<GameObject*>(o)) {
         std::vector<GameObject*> tree;
         detail::CollectHierarchy(go, true, tree);
@@ -345,6 +349,7 @@ void World::Impl::DestroyNow(Object* o) {
 void World::Impl::KillComponent(Component* c, bool callbacks) {
     if (c->dying_)
         return;
+    detail::BumpStateStamp();
     c->dying_ = true;
     c->destroying_ = true;
     Ref<Component> ref(c);
@@ -400,6 +405,7 @@ std::vector<GameObject*> CurrentTrees(const std::vector<Ref<GameObject>>& seeds)
 }  // namespace
 
 void World::Impl::KillTrees(const std::vector<GameObject*>& roots) {
+    detail::BumpStateStamp();
     // Every object taken once stays doomed, even if a callback moves it out of its tree;
     // the trees are re-read after each round of callbacks, so children made or moved in
     // by a destroy callback get their callbacks too. A nested call (a destroy callback
@@ -477,6 +483,7 @@ bool World::Impl::IsQueuedForDestroy(const Object* o) const {
 }
 
 void World::Impl::RefreshDestroyMarks(GameObject* moved) {
+    detail::BumpStateStamp();
     std::vector<GameObject*> tree;
     detail::CollectHierarchy(moved, true, tree);
     for (GameObject* g : tree) {
@@ -491,6 +498,7 @@ void World::Impl::RefreshDestroyMarks(GameObject* moved) {
 }
 
 void World::Impl::FreeObject(GameObject* go) {
+    detail::BumpStateStamp();
     if (!Object::Lookup(go->id()))
         return;
     for (Component* c : go->components_) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/StateStamp.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -29,6 +30,7 @@ Collider::~Collider() {
 
 ColliderShape& Collider::MutableShape() {
     ++shapeVersion_;
+    detail::BumpStateStamp();
     return shape_;
 }
 
@@ -37,11 +39,13 @@ void Collider::SetIsTrigger(bool trigger) {
         return;
     isTrigger_ = trigger;
     ++shapeVersion_;
+    detail::BumpStateStamp();
 }
 
 void Collider::SetMaterial(const PhysicMaterial& material) {
     material_ = material;
     ++shapeVersion_;
+    detail::BumpStateStamp();
 }
 
 Bounds Collider::bounds() const {

@@ -14,6 +14,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateStamp.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -179,6 +180,12 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     uint64_t nextSerial = 1;
     bool structureDirty = true;
     bool rebuildAll = false;
+    // What the last query sync saw: while no pose, object state or collider changed
+    // since, the next query finds Bullet in line and skips the sync.
+    bool querySynced = false;
+    uint64_t queryPoseStamp = 0;
+    uint64_t queryStateStamp = 0;
+    std::vector<Ref<Collider>> meshColliders;  // their meshes can change in place
     uint32_t layerCollides[32];
 
     std::map<std::pair<uint64_t, uint64_t>, PairState> pairs;
@@ -356,7 +363,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         rec.builtTrigger = c.isTrigger();
         rec.builtScale = c.transform()->lossyScale();
         rec.builtMesh = c.shape().mesh;
-        rec.stamp = c.transform()->changeStamp();
+        rec.stamp = c.transform()->worldVersion();
     }
 
     void TearDownStatic(ColliderRec& rec) {
@@ -518,7 +525,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             rb.sleepRequested_ = false;
         }
         for (ColliderRec* s : b.satellites) world.addCollisionObject(s->object.get());
-        b.stamp = bt.changeStamp();
+        b.stamp = bt.worldVersion();
         b.built = true;
     }
 
@@ -528,6 +535,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         RefreshLiveness();
         const bool resolveOwners = structureDirty;
         structureDirty = false;
+        meshColliders.clear();
         if (rebuildAll) {
             rebuildAll = false;
             for (auto& b : bodies) b->dirty = true;
@@ -538,11 +546,13 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             Collider* c = rec.ref.Get();
             if (!c)
                 continue;
+            if (c->shape().kind == ColliderShape::Kind::Mesh)
+                meshColliders.emplace_back(c);
             if (rec.live)
                 c->RefreshShape();
             rec.present = rec.live && HasGeometry(c->shape());
             const Transform* t = c->transform();
-            const uint64_t stamp = t->changeStamp();
+            const uint64_t stamp = t->worldVersion();
             if (!rec.present)
                 rec.owner = nullptr;
             else if (resolveOwners || !rec.built || stamp != rec.stamp)
@@ -598,6 +608,29 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         }
     }
 
+    // Queries see every change made before them, but a run of queries with nothing
+    // changed between them syncs once.
+    void SyncForQuery() {
+        if (querySynced && !structureDirty && !rebuildAll && queryPoseStamp == Transform::anyChangeStamp() &&
+            queryStateStamp == detail::StateStamp()) {
+            // A mesh edited in place re-cooks here, which bumps the state stamp.
+            for (const Ref<Collider>& ref : meshColliders)
+                if (Collider* c = ref.Get())
+                    c->RefreshShape();
+            if (queryStateStamp == detail::StateStamp())
+                return;
+        }
+        // Poses alone moved: the structure (who is live, owners, shapes, scales, layers)
+        // depends only on what bumps the state stamp.
+        const bool structure = !querySynced || structureDirty || rebuildAll || queryStateStamp != detail::StateStamp();
+        queryPoseStamp = Transform::anyChangeStamp();
+        queryStateStamp = detail::StateStamp();
+        if (structure)
+            SyncStructure();
+        SyncPoses(false, 0);
+        querySynced = true;
+    }
+
     // Moves Bullet's objects to their transforms. With `step`, also applies pending
     // moves, velocities, forces and drag for the coming step of dt seconds.
     void SyncPoses(bool step, float dt) {
@@ -608,7 +641,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             Rigidbody& rb = *b.ref.Get();
             Transform& bt = *rb.transform();
             btRigidBody& body = *b.body;
-            const uint64_t stamp = bt.changeStamp();
+            const uint64_t stamp = bt.worldVersion();
             const btTransform transformPose = Pose(bt.position(), bt.rotation());
             bool moved = false;
             if (step && (rb.pendingPosition_ || rb.pendingRotation_)) {
@@ -638,9 +671,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             bool childMoved = false;
             for (ColliderRec* rec : b.children) {
                 const Transform& ct = *rec->ref->transform();
-                if (ct.changeStamp() == rec->stamp)
+                if (ct.worldVersion() == rec->stamp)
                     continue;
-                rec->stamp = ct.changeStamp();
+                rec->stamp = ct.worldVersion();
                 btTransform pose;
                 ShapeGeometry g = ShapeGeometry::FromTransform(rec->ref->shape(), ct);
                 pose = Pose(g.center, g.rotation);
@@ -655,8 +688,8 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 b.compound->recalculateLocalAabb();
             for (ColliderRec* rec : b.satellites) {
                 const Transform& ct = *rec->ref->transform();
-                if (ct.changeStamp() != rec->stamp) {
-                    rec->stamp = ct.changeStamp();
+                if (ct.worldVersion() != rec->stamp) {
+                    rec->stamp = ct.worldVersion();
                     btTransform pose;
                     if (rec->ref->shape().kind == ColliderShape::Kind::Mesh) {
                         pose = Pose(ct.position(), ct.rotation());
@@ -717,9 +750,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             if (!rec.built || rec.builtOwner)
                 continue;
             const Transform& t = *rec.ref->transform();
-            if (t.changeStamp() == rec.stamp)
+            if (t.worldVersion() == rec.stamp)
                 continue;
-            rec.stamp = t.changeStamp();
+            rec.stamp = t.worldVersion();
             btTransform pose;
             if (rec.ref->shape().kind == ColliderShape::Kind::Mesh) {
                 pose = Pose(t.position(), t.rotation());
@@ -751,10 +784,10 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 if (p != bt.position() || q != bt.rotation()) {
                     bt.SetPositionAndRotation(p, q);
                     // Its colliders moved with it; their offsets did not change.
-                    for (ColliderRec* rec : b.children) rec->stamp = rec->ref->transform()->changeStamp();
-                    for (ColliderRec* rec : b.satellites) rec->stamp = rec->ref->transform()->changeStamp();
+                    for (ColliderRec* rec : b.children) rec->stamp = rec->ref->transform()->worldVersion();
+                    for (ColliderRec* rec : b.satellites) rec->stamp = rec->ref->transform()->worldVersion();
                 }
-                b.stamp = bt.changeStamp();
+                b.stamp = bt.worldVersion();
             }
             b.writeBack = false;
             for (ColliderRec* rec : b.satellites) {
@@ -969,6 +1002,11 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     // Built, live colliders of the collected objects, in registration order.
     static std::vector<ColliderRec*> Expand(const std::vector<const btCollisionObject*>& objects) {
         std::vector<ColliderRec*> out;
+        ExpandInto(objects, out);
+        return out;
+    }
+    static void ExpandInto(const std::vector<const btCollisionObject*>& objects, std::vector<ColliderRec*>& out) {
+        out.clear();
         for (const btCollisionObject* o : objects) {
             auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
             if (!info)
@@ -981,7 +1019,6 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         std::sort(out.begin(), out.end(),
                   [](const ColliderRec* a, const ColliderRec* b) { return a->serial < b->serial; });
         out.erase(std::unique(out.begin(), out.end()), out.end());
-        return out;
     }
 
     bool Accepts(const ColliderRec& rec, int layerMask, bool hitTriggers) const {
@@ -1004,23 +1041,41 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     std::vector<RaycastHit> RayHits(const Ray& ray, float maxDistance, int layerMask,
                                     QueryTriggerInteraction q, bool closestOnly) {
         std::vector<RaycastHit> hits;
+        RayHitsInto(ray, maxDistance, layerMask, q, closestOnly, hits);
+        return hits;
+    }
+
+    // Scratch lists of the ray queries, kept so that steady frames do not allocate (no
+    // game code runs inside a query, so one set serves every query).
+    std::vector<const btCollisionObject*> rayObjects;
+    std::vector<ColliderRec*> rayRecs;
+    std::vector<std::pair<uint64_t, RaycastHit>> rayFound;
+    std::vector<RaycastHit> closestHit;
+
+    void RayHitsInto(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction q,
+                     bool closestOnly, std::vector<RaycastHit>& hits) {
+        hits.clear();
         if (std::isnan(maxDistance) || maxDistance < 0)
-            return hits;
+            return;
         if (maxDistance > kInfiniteRayLength)
             maxDistance = kInfiniteRayLength;
         const Vector3 dir = Vec3::Normalized(ray.direction);
         const Vector3 origin = ray.origin;
         if (dir == Vec3::zero || !std::isfinite(origin.x + origin.y + origin.z) ||
             !std::isfinite(dir.x + dir.y + dir.z))
-            return hits;
-        SyncStructure();
-        SyncPoses(false, 0);
+            return;
+        SyncForQuery();
         const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
         ObjectCollector collect(from, to);
+        collect.objects.swap(rayObjects);
+        collect.objects.clear();
         broadphase.rayTest(from, to, collect);
         const bool triggers = HitTriggers(q);
-        std::vector<std::pair<uint64_t, RaycastHit>> found;
-        for (ColliderRec* rec : Expand(collect.objects)) {
+        ExpandInto(collect.objects, rayRecs);
+        collect.objects.swap(rayObjects);
+        std::vector<std::pair<uint64_t, RaycastHit>>& found = rayFound;
+        found.clear();
+        for (ColliderRec* rec : rayRecs) {
             if (!Accepts(*rec, layerMask, triggers))
                 continue;
             Collider* c = rec->ref.Get();
@@ -1047,7 +1102,6 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             if (closestOnly)
                 break;
         }
-        return hits;
     }
 
     struct AabbCollector : btBroadphaseAabbCallback {
@@ -1063,8 +1117,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         std::vector<Collider*> out;
         if (!(radius >= 0) || !std::isfinite(center.x + center.y + center.z) || !std::isfinite(radius))
             return out;
-        SyncStructure();
-        SyncPoses(false, 0);
+        SyncForQuery();
         AabbCollector collect;
         broadphase.aabbTest(ToBt(center - Vector3(radius)), ToBt(center + Vector3(radius)), collect);
         const bool triggers = HitTriggers(q);
@@ -1095,6 +1148,7 @@ void PhysicsSystem::FixedStep(float fixedDt) {
     if (!(fixedDt > 0) || !std::isfinite(fixedDt))
         return;
     Impl& w = *impl_;
+    w.querySynced = false;  // the step moves bodies and applies pending moves
     w.SyncStructure();
     w.SyncPoses(true, fixedDt);
     w.world.stepSimulation(fixedDt, 0);
@@ -1115,6 +1169,7 @@ void PhysicsSystem::OnComponentDestroyed(Component* component) {
 }
 
 void PhysicsSystem::Register(Collider* collider) {
+    detail::BumpStateStamp();
     Impl& w = *impl_;
     if (!collider || w.Find(collider))
         return;
@@ -1127,6 +1182,7 @@ void PhysicsSystem::Register(Collider* collider) {
 }
 
 void PhysicsSystem::Unregister(Collider* collider) {
+    detail::BumpStateStamp();
     Impl& w = *impl_;
     ColliderRec* rec = w.Find(collider);
     if (!rec)
@@ -1145,11 +1201,13 @@ void PhysicsSystem::Unregister(Collider* collider) {
 }
 
 void PhysicsSystem::Register(Rigidbody* body) {
+    detail::BumpStateStamp();
     if (body)
         impl_->RegisterBody(body);
 }
 
 void PhysicsSystem::Unregister(Rigidbody* body) {
+    detail::BumpStateStamp();
     Impl& w = *impl_;
     BodyRec* rec = w.Find(body);
     if (!rec)
@@ -1227,7 +1285,8 @@ void PhysicsSystem::SyncTransforms() {
 
 bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, int layerMask,
                             QueryTriggerInteraction triggers, RaycastHit* hit) {
-    auto hits = impl_->RayHits(ray, maxDistance, layerMask, triggers, true);
+    std::vector<RaycastHit>& hits = impl_->closestHit;
+    impl_->RayHitsInto(ray, maxDistance, layerMask, triggers, true, hits);
     if (hits.empty())
         return false;
     if (hit)

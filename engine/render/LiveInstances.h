@@ -26,6 +26,8 @@ public:
         return out;
     }
 
+    const std::vector<T*>& Registered() const { return items_; }
+
 private:
     std::vector<T*> items_;
 };

@@ -8,7 +8,12 @@
 namespace engine {
 
 MeshPtr MeshRenderer::mesh() const {
-    auto* filter = GetComponent<MeshFilter>();
+    // Components only append, so a live filter found before stays the first one.
+    MeshFilter* filter = filter_.Get();
+    if (!filter || filter->IsDestroying()) {
+        filter = GetComponent<MeshFilter>();
+        filter_ = filter;
+    }
     return filter ? filter->sharedMesh() : nullptr;
 }
 
@@ -16,7 +21,18 @@ Bounds MeshRenderer::bounds() const {
     MeshPtr m = mesh();
     if (!m)
         return Renderer::bounds();
-    return GeometryUtility::TransformBounds(transform()->localToWorldMatrix(), m->bounds());
+    const Transform* t = transform();
+    // Same owner as a live mesh: the same mesh (an address alone could be reused).
+    const bool sameMesh = !boundsMesh_.owner_before(m) && !m.owner_before(boundsMesh_);
+    if (!sameMesh || m->changeCount() != boundsMeshChange_ ||
+        t->worldVersion() != boundsWorldVersion_ || !boundsValid_) {
+        bounds_ = GeometryUtility::TransformBounds(t->localToWorldMatrix(), m->bounds());
+        boundsMesh_ = m;
+        boundsMeshChange_ = m->changeCount();
+        boundsWorldVersion_ = t->worldVersion();
+        boundsValid_ = true;
+    }
+    return bounds_;
 }
 
 }  // namespace engine

@@ -5,6 +5,10 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
+class MeshFilter;
+}
+
+namespace engine {
 
 class MeshRenderer : public Renderer {
 public:
@@ -12,6 +16,16 @@ public:
     MeshPtr mesh() const;
     // The mesh's bounds through the object's transform; a point at the object without a mesh.
     Bounds bounds() const override;
+
+private:
+    // The filter found last, and the bounds for the transform, mesh and mesh change
+    // they were computed for.
+    mutable Ref<MeshFilter> filter_;
+    mutable std::weak_ptr<Mesh> boundsMesh_;
+    mutable uint64_t boundsMeshChange_ = 0;
+    mutable uint64_t boundsWorldVersion_ = 0;
+    mutable Bounds bounds_;
+    mutable bool boundsValid_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,18 @@ template <class F>
 void ForEachComponent(GameObject* object, bool enabledOnly, F&& call) {
     if (!object)
         return;
-    std::vector<Ref<Component>> snapshot;
-    snapshot.reserve(object->components().size());
+    // A list per nesting depth, kept: a callback may start another delivery.
+    static std::vector<std::unique_ptr<std::vector<Ref<Component>>>> pool;
+    static size_t depth = 0;
+    if (depth == pool.size())
+        pool.push_back(std::make_unique<std::vector<Ref<Component>>>());
+    std::vector<Ref<Component>>& snapshot = *pool[depth];
+    struct Depth {
+        size_t& d;
+        explicit Depth(size_t& depth) : d(depth) { ++d; }
+        ~Depth() { --d; }
+    } guard(depth);
+    snapshot.clear();
     for (Component* c : object->components()) snapshot.emplace_back(c);
     for (auto& ref : snapshot) {
         Component* c = ref.Get();
@@ -71,28 +82,36 @@ void RenderSystem::Animate(float dt) {
 }
 
 void RenderSystem::UpdateVisibility() {
-    struct View {
-        std::array<Plane, 6> planes;
-        int mask;
-    };
-    std::vector<View> views;
+    views_.clear();
     for (Camera* c : Camera::allCameras())
-        views.push_back({GeometryUtility::CalculateFrustumPlanes(*c), c->cullingMask});
+        views_.push_back({GeometryUtility::CalculateFrustumPlanes(*c), c->cullingMask});
 
     // Decide every renderer first, then deliver: handlers may move, enable or destroy
-    // anything without changing this pass's results.
+    // anything without changing this pass's results. No game code runs in this loop, so
+    // it reads the registry in place.
     std::vector<std::pair<Ref<Renderer>, bool>> changes;
-    for (Renderer* r : Renderer::All()) {
+    changes.swap(changes_);  // a handler may run another pass
+    changes.clear();
+    for (Renderer* r : Renderer::Registered()) {
+        // As Renderer::All: what is destroyed or being destroyed is not seen.
+        if (Object::Lookup(r->id()) != r || r->IsDestroying())
+            continue;
+        if (r->gameObject() && r->gameObject()->IsDestroying())
+            continue;
         bool visible = false;
         if (r->enabled() && ActiveObject(r)) {
             int layer = r->gameObject()->layer();
             int bit = layer >= 0 && layer < 32 ? (1 << layer) : 0;
-            Bounds b = r->bounds();
-            for (const View& v : views)
-                if ((v.mask & bit) && GeometryUtility::TestPlanesAABB(v.planes, b)) {
-                    visible = true;
-                    break;
-                }
+            bool wanted = false;
+            for (const View& v : views_) wanted |= (v.mask & bit) != 0;
+            if (wanted) {
+                Bounds b = r->bounds();
+                for (const View& v : views_)
+                    if ((v.mask & bit) && GeometryUtility::TestPlanesAABB(v.planes, b)) {
+                        visible = true;
+                        break;
+                    }
+            }
         }
         if (visible != r->visible_) {
             r->visible_ = visible;
@@ -111,11 +130,16 @@ void RenderSystem::UpdateVisibility() {
                 c->OnBecameInvisible();
         });
     }
+    changes.clear();
+    if (changes_.capacity() < changes.capacity())
+        changes_.swap(changes);
 }
 
 void RenderSystem::Render() {
     UpdateVisibility();
     std::vector<Ref<Camera>> cameras;
+    cameras.swap(cameras_);
+    cameras.clear();
     for (Camera* c : Camera::allCameras()) cameras.emplace_back(c);
     for (auto& ref : cameras) {
         Camera* cam = ref.Get();
@@ -140,6 +164,9 @@ void RenderSystem::Render() {
             continue;
         ForEachComponent(cam->gameObject(), true, [](Component* c) { c->OnPostRender(); });
     }
+    cameras.clear();
+    if (cameras_.capacity() < cameras.capacity())
+        cameras_.swap(cameras);
 }
 
 }  // namespace engine

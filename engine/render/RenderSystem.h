@@ -8,13 +8,20 @@
 // OnBecameInvisible once on every component of the renderer's object. (2) For each
 // enabled camera in depth order: OnPreRender on the enabled components of the
 // camera's object, the draw hook, OnPostRender. Headless runs do the same with no hook.
+#include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 
 class Camera;
+class Component;
+class Renderer;
 
 class RenderSystem : public WorldSystem {
 public:
@@ -39,6 +46,14 @@ public:
 private:
     DrawHook drawHook_;
     Camera* current_ = nullptr;
+    // Kept between frames so that steady frames build no containers.
+    struct View {
+        std::array<Plane, 6> planes;
+        int mask;
+    };
+    std::vector<View> views_;
+    std::vector<std::pair<Ref<Renderer>, bool>> changes_;
+    std::vector<Ref<Camera>> cameras_;
 };
 
 }  // namespace engine

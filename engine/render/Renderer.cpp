@@ -26,6 +26,7 @@ Renderer::~Renderer() {
 }
 
 std::vector<Renderer*> Renderer::All() { return allRenderers().Live(); }
+const std::vector<Renderer*>& Renderer::Registered() { return allRenderers().Registered(); }
 
 void Renderer::SetSharedMaterial(MaterialPtr material) {
     if (materials_.empty()) {

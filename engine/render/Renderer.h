@@ -51,6 +51,9 @@ public:
     // Every renderer of the process in creation order (enabled or not).
     // Live ones only: not those destroyed (or being destroyed) this frame.
     static std::vector<Renderer*> All();
+    // Every renderer not yet freed, destroyed ones included, without a copy: for passes
+    // that run no game code while they read it.
+    static const std::vector<Renderer*>& Registered();
 
 private:
     friend class RenderSystem;

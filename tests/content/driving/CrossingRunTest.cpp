@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/road/CrossingPatches.h"
+#include "tests/testing/BusgameRun.h"
 
 namespace {
 
@@ -25,35 +26,12 @@ struct CrossingCase {
 // Keeps raw bytes out of the test listing.
 void PrintTo(const CrossingCase& c, std::ostream* os) { *os << c.patch; }
 
-class CrossingRunTest : public ::testing::TestWithParam<CrossingCase> {
+class CrossingRunTest : public BusgameRun, public ::testing::WithParamInterface<CrossingCase> {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("busgame_crossing_" + std::string(GetParam().patch) + "_" +
-                                            std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+    int Run(const std::string& args) const {
+        return BusgameRun::Run(args, std::string(content::kTestPatchDrawsVariable) + "=" + GetParam().patch);
     }
-    void TearDown() override {
-        if (!HasFailure())
-            fs::remove_all(dir_);
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-    int Run(const std::string& args) {
-        const std::string cmd = std::string(content::kTestPatchDrawsVariable) + "=" + GetParam().patch + " " +
-                                BUSGAME_BINARY + " " + args + " --log " + Path("log.txt") + " --report " +
-                                Path("report.json") + " > " + Path("out.txt") + " 2>&1";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::vector<std::string> Lines() const {
-        std::ifstream in(Path("log.txt"));
-        std::vector<std::string> out;
-        for (std::string line; std::getline(in, line);) out.push_back(line);
-        return out;
-    }
-
-    fs::path dir_;
+    std::vector<std::string> Lines() const { return LogLines(); }
 };
 
 TEST_P(CrossingRunTest, DrivesInWaitsForTheReleaseAndDrivesOn) {

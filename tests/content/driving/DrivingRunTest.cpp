@@ -71,7 +71,8 @@ TEST_F(DrivingRunTest, WithoutASceneTheGameStartsWithTheIntroAddsTheMenuAndTheBr
     ASSERT_EQ(Run("--headless --seconds 8 --track backbutton"), 0);
     const nlohmann::json r = Report();
     ASSERT_FALSE(r.is_discarded());
-    ASSERT_EQ(r["scenes"].size(), 1u);
+    // The menu, with the cross-promotion scenes on top.
+    ASSERT_EQ(r["scenes"].size(), 6u);
     EXPECT_EQ(r["scenes"][0], "SplashScreen");
     EXPECT_EQ(CountLogLines("Loading completed. Waiting to be released."), 1);
     EXPECT_EQ(CountLogLines("Release complete."), 1);

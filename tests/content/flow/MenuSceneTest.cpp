@@ -188,7 +188,8 @@ TEST_F(MenuSceneTest, StoredSwitchesOffSilenceTheMenuAndTheFadeEndsAtOnce) {
 
 TEST_F(MenuSceneTest, PlayButtonStartsTheDriveOnceAndSwitchesItsColliderOff) {
     LoadMenu();
-    RunTo(3.2f);
+    // After the cross-promotion teasers have scaled in: the play button ignores taps meanwhile.
+    RunTo(4.5f);
     GameObject* play = Find("backbutton");
     ASSERT_NE(play, nullptr);
     play->SendMessage("OnTouch", engine::Value());
@@ -196,8 +197,11 @@ TEST_F(MenuSceneTest, PlayButtonStartsTheDriveOnceAndSwitchesItsColliderOff) {
     EXPECT_EQ(LoaderSplash::GetCurrentScene(), "newdriving3");
     EXPECT_FALSE(play->GetComponent<engine::Collider>()->enabled());
     play->SendMessage("OnTouch", engine::Value());
-    EXPECT_EQ(LogCount("StartButton: play"), 2) << "the loader drops the second request";
-    for (int i = 0; i < 1200 && LoaderSplash::IsLoading(); ++i) Step(1, 1.0f / 60);
+    // The teasers scaling out hold the second tap off before it reaches the loader.
+    EXPECT_EQ(LogCount("StartButton: play"), 1) << "the second request is dropped";
+    EXPECT_EQ(LoaderSplash::GetCurrentScene(), "newdriving3");
+    for (int i = 0; i < 1200 && LoaderSplash::IsLoading(); ++i)
+        Step(1, 1.0f / 60);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "newdriving3");
 }
 

@@ -29,7 +29,8 @@ TEST_F(StarterRunTest, ABareStartPlaysTheClipAddsTheMenuAndIsReleased) {
     ASSERT_FALSE(r.is_discarded());
     EXPECT_EQ(r["log"]["errors"], 0);
     EXPECT_EQ(r["log"]["exceptions"], 0);
-    EXPECT_EQ(r["scenes"], nlohmann::json::array({"SplashScreen"}));
+    // The menu carries the cross-promotion scenes on top.
+    EXPECT_EQ(r["scenes"], nlohmann::json::array({"SplashScreen", "CPMain", "CPAboutUs", "CPSettings", "CPPromo", "CPNews"}));
     const std::vector<std::string> lines = StarterLines();
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Initializing.");
@@ -51,7 +52,8 @@ TEST_F(StarterRunTest, ABrokenClipFallsBackToTheLogoWithOneErrorLine) {
     const nlohmann::json r = Report();
     ASSERT_FALSE(r.is_discarded());
     EXPECT_EQ(r["log"]["errors"], 1);
-    EXPECT_EQ(r["scenes"], nlohmann::json::array({"SplashScreen"}));
+    // The menu carries the cross-promotion scenes on top.
+    EXPECT_EQ(r["scenes"], nlohmann::json::array({"SplashScreen", "CPMain", "CPAboutUs", "CPSettings", "CPPromo", "CPNews"}));
     const std::vector<std::string> lines = StarterLines();
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[3].rfind("VideoPlayer has reported an error: ", 0), 0u) << lines[3];

@@ -177,7 +177,8 @@ TEST_F(TovikBusLoaderTest, BackToTheMenuEmptiesTheStoreBeforeTheDrivingSceneGoes
     EXPECT_FALSE(SaveGame::Contains("animal0"));
     EXPECT_EQ(InputDetectorBehaviour::mask, -1);
     ASSERT_TRUE(FinishChange());
-    EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"SplashScreen"});
+    // The menu's framework bridge adds the cross-promotion scenes again.
+    EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"SplashScreen", "CPMain", "CPAboutUs", "CPSettings", "CPPromo", "CPNews"}));
     // What the driving scene stored while it was destroyed is kept, and so is the paint.
     EXPECT_EQ(SaveGame::Ids(), std::vector<std::string>{"Bus"});
     EXPECT_EQ(SaveGame::GetBusTexture(), texture);
@@ -199,7 +200,8 @@ TEST_F(TovikBusLoaderTest, TheDrivingBackButtonActsOnceAndAlsoWhenHidden) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(g_onLoad, std::vector<bool>{false});
     ASSERT_TRUE(FinishChange());
-    EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"SplashScreen"});
+    // The menu's framework bridge adds the cross-promotion scenes again.
+    EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"SplashScreen", "CPMain", "CPAboutUs", "CPSettings", "CPPromo", "CPNews"}));
 }
 
 TEST_F(TovikBusLoaderTest, EscapeOnTheDrivingBackButtonLeadsToTheMenu) {

@@ -1,0 +1,84 @@
+#include "platform/webview/WebView.h"
+
+#include <cctype>
+
+#include "platform/webview/FakeWebView.h"
+
+namespace platform {
+
+namespace {
+ServiceSlot<IWebViewFactory, FakeWebViewFactory>& Slot() {
+    static ServiceSlot<IWebViewFactory, FakeWebViewFactory> slot;
+    return slot;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+IWebViewFactory& WebViewService::Factory() {
+    return Slot().Get();
+}
+
+void WebViewService::SetFactory(std::unique_ptr<IWebViewFactory> factory) {
+    Slot().Set(std::move(factory));
+}
+
+std::string WebViewMessageParser::PercentDecode(const std::string& text, std::size_t maxLength) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && out.size() < maxLength; ++i) {
+        char c = text[i];
+        if (c == '%' && i + 2 < text.size()) {
+            int hi = HexValue(text[i + 1]), lo = HexValue(text[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out += static_cast<char>(hi * 16 + lo);
+                i += 2;
+                continue;
+            }
+        }
+        out += c == '+' ? ' ' : c;
+    }
+    return out;
+}
+
+bool WebViewMessageParser::Parse(const std::string& address, WebViewMessage& out) {
+    const std::string prefix = std::string(Scheme) + "://";
+    if (address.size() > kMaxAddressLength || address.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i])
+            return false;
+    out = WebViewMessage{};
+    out.rawMessage = address;
+    out.scheme = Scheme;
+    const std::string rest = address.substr(prefix.size());
+    const std::size_t q = rest.find('?');
+    out.path = PercentDecode(rest.substr(0, q), kMaxPartLength);
+    if (q == std::string::npos)
+        return true;
+    const std::string query = rest.substr(q + 1);
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        std::size_t amp = query.find('&', start);
+        if (amp == std::string::npos)
+            amp = query.size();
+        const std::string pair = query.substr(start, amp - start);
+        if (!pair.empty()) {
+            const std::size_t eq = pair.find('=');
+            std::string key = PercentDecode(pair.substr(0, eq), kMaxPartLength);
+            std::string value = eq == std::string::npos ? "" : PercentDecode(pair.substr(eq + 1), kMaxPartLength);
+            out.args[key] = value;
+        }
+        start = amp + 1;
+    }
+    return true;
+}
+
+}  // namespace platform

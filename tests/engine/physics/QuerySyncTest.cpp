@@ -1,0 +1,111 @@
+// Queries sync Bullet only when something changed since the last one; each change
+// below, made right after a query, must show in the next query of the same frame.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/tween/Tween.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+using namespace engine;
+using physics_test::MakeBox;
+
+namespace {
+
+const Ray kRay(Vector3(0, 0, -10), Vec3::forward);
+
+// Target on the ray at the origin; Aside off it, the child of Holder; a free Body.
+struct Objects {
+    GameObject* target;
+    GameObject* holder;
+    GameObject* aside;
+    GameObject* body;
+};
+
+struct SyncCase {
+    const char* name;
+    std::function<void(Objects&)> change;
+    const char* expected;  // first hit along the ray, nullptr for none
+};
+
+class QuerySyncTest : public WorldTest, public testing::WithParamInterface<SyncCase> {};
+
+std::string FirstHit() {
+    RaycastHit hit;
+    if (!Physics::Raycast(kRay, hit))
+        return "none";
+    return hit.collider()->gameObject()->name();
+}
+
+TEST_P(QuerySyncTest, TheNextQuerySeesTheChange) {
+    Objects s;
+    s.target = MakeBox("Target", Vector3(0), Vector3(1));
+    s.holder = GameObject::Create("Holder");
+    s.holder->transform()->SetPosition({5, 0, 0});
+    s.aside = MakeBox("Aside", Vector3(5, 0, -3), Vector3(1));
+    s.aside->transform()->SetParent(s.holder->transform(), true);
+    s.body = MakeBox("Body", Vector3(-5, 0, 0), Vector3(1));
+    s.body->AddComponent<Rigidbody>()->SetUseGravity(false);
+    Step();
+    ASSERT_EQ(FirstHit(), "Target");  // synced and cached
+    GetParam().change(s);
+    EXPECT_EQ(FirstHit(), GetParam().expected ? GetParam().expected : "none");
+}
+
+const SyncCase kSyncCases[] = {
+    {"TargetTeleportedAway", [](Objects& s) { s.target->transform()->SetPosition({0, 5, 0}); }, nullptr},
+    {"HolderMovedCarryingAsideIntoTheRay", [](Objects& s) { s.holder->transform()->SetPosition({0, 0, 0}); },
+     "Aside"},
+    {"AsideScaledAcrossTheRay", [](Objects& s) { s.aside->transform()->SetLocalScale({20, 1, 1}); }, "Aside"},
+    {"AsideReparentedToTheRay",
+     [](Objects& s) {
+         GameObject* onRay = GameObject::Create("OnRay");
+         onRay->transform()->SetPosition({0, 1, 0});
+         s.aside->transform()->SetParent(onRay->transform(), false);  // local (0, 0, -3)
+         onRay->transform()->SetPosition({0, 0, 0});
+     },
+     "Aside"},
+    {"BodyTeleportedInFront", [](Objects& s) { s.body->transform()->SetPosition({0, 0, -5}); }, "Body"},
+    {"TargetDeactivated", [](Objects& s) { s.target->SetActive(false); }, nullptr},
+    {"TargetColliderDisabled", [](Objects& s) { s.target->GetComponent<BoxCollider>()->SetEnabled(false); },
+     nullptr},
+    {"TargetDestroyedLater", [](Objects& s) { Destroy(s.target); }, nullptr},
+    {"TargetOnAnIgnoredLayer", [](Objects& s) { s.target->SetLayer("Ignore Raycast"); }, nullptr},
+    {"TargetBoxMovedOffTheRay", [](Objects& s) { s.target->GetComponent<BoxCollider>()->SetCenter({0, 5, 0}); },
+     nullptr},
+    {"NewBoxInFront", [](Objects&) { MakeBox("New", Vector3(0, 0, -6), Vector3(1)); }, "New"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, QuerySyncTest, testing::ValuesIn(kSyncCases),
+                         [](const testing::TestParamInfo<SyncCase>& info) { return std::string(info.param.name); });
+
+// Casts in Update and in LateUpdate: the tween moves the box in between.
+class TwoCasts : public Behaviour {
+public:
+    std::string inUpdate, inLateUpdate;
+    void Update() override { inUpdate = FirstHit(); }
+    void LateUpdate() override { inLateUpdate = FirstHit(); }
+};
+
+using QuerySyncTweenTest = WorldTest;
+
+TEST_F(QuerySyncTweenTest, APoseMovedByATweenIsHitInTheSameFrame) {
+    GameObject* box = MakeBox("Mover", Vector3(0, 0, 0), Vector3(1));
+    auto* casts = GameObject::Create("Caster")->AddComponent<TwoCasts>();
+    Step();
+    ASSERT_EQ(casts->inLateUpdate, "Mover");
+    Tween::MoveTo(box, Vector3(0, 50, 0), 0.05f);
+    for (int i = 0; i < 10 && casts->inLateUpdate == "Mover"; ++i) {
+        Step();
+        // Whatever the tween did this frame, LateUpdate's cast agrees with the pose.
+        const bool onRay = box->transform()->position().y < 0.5f;
+        EXPECT_EQ(casts->inLateUpdate, onRay ? "Mover" : "none") << "frame " << i;
+    }
+    EXPECT_EQ(casts->inLateUpdate, "none");
+}
+
+}  // namespace
