@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -38,6 +39,13 @@ Color StampAt(const Color* stamp, size_t count, size_t k) {
 }
 
 bool gVectorAllowed = true;
+
+// v == 0 (either sign) on the bits: no unordered-compare branches in the trimming scans.
+inline bool IsZero(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (bits << 1) == 0;
+}
 
 }  // namespace
 
@@ -157,14 +165,14 @@ bool CpuHasVectorKernel() {
     return has;
 }
 
-// b / 255 for bytes b: q = b * r rounded, the exact residual e = b - 255 q (one fused
-// step), then fma(e, r, q): the correctly rounded quotient for every byte value
-// (checked for all 256 in the tests).
+// b / 255 for whole numbers b in 0..255, correctly rounded in two steps: 1/255 split
+// into hi = 257 / 2^16, with which b * hi is exact, and the float nearest the rest; the
+// one rounding of b * hi + fl(b * lo) gives the true quotient (checked for all 256
+// values in the tests).
 __attribute__((target("avx2,fma"))) inline __m256 Divide255(__m256 t) {
-    const __m256 recip = _mm256_set1_ps(1.0f / 255.0f);
-    const __m256 q = _mm256_mul_ps(t, recip);
-    const __m256 e = _mm256_fnmadd_ps(q, _mm256_set1_ps(255.0f), t);
-    return _mm256_fmadd_ps(e, recip, q);
+    const __m256 hi = _mm256_set1_ps(0x1.01p-8f);
+    const __m256 lo = _mm256_set1_ps(0x1.010102p-24f);
+    return _mm256_fmadd_ps(t, hi, _mm256_mul_ps(t, lo));
 }
 
 __attribute__((target("avx2,fma"))) inline __m256 LoadBytes(const uint8_t* p) {
@@ -207,11 +215,105 @@ __attribute__((target("avx2,fma"))) inline __m128i VectorPair(const uint8_t* dst
     return _mm_unpacklo_epi32(_mm256_castsi256_si128(w8), _mm256_extracti128_si256(w8, 1));
 }
 
+// Eight pixels with each channel in a vector of its own: the stamp's colours are
+// transposed once, so its alpha needs no broadcasts and untouched alpha bytes skip the
+// float round trip. Same operations per channel as the scalar loop.
+__attribute__((target("avx2,fma"))) inline __m256 ByteToFloat(__m256i b) {
+    return Divide255(_mm256_cvtepi32_ps(b));
+}
+
+// Clamped to 0..1 and truncated as ToByte does; min(1, NaN) keeps the NaN, which
+// converts to INT_MIN and saturates to 0 when packed, as do negative values.
+__attribute__((target("avx2,fma"))) inline __m256i FloatToInt(__m256 v) {
+    return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_min_ps(_mm256_set1_ps(1.0f), v), _mm256_set1_ps(255.0f)));
+}
+
+// add + mul * t, with t the target byte as a float, back to a byte.
+__attribute__((target("avx2,fma"))) inline __m256i Blend(__m256 add, __m256 mul, __m256i t) {
+    return FloatToInt(_mm256_add_ps(add, _mm256_mul_ps(mul, ByteToFloat(t))));
+}
+
+__attribute__((target("avx2,fma"))) inline __m256 LoadTwo(const float* lo, const float* hi) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(lo)), _mm_loadu_ps(hi), 1);
+}
+
+template <bool kRestore, bool kMultiply, bool kAlphaAdds, bool kNeedsVisible>
+__attribute__((target("avx2,fma"))) int VectorRowEights(const RowJob& job, const Flags& f) {
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256i low = _mm256_set1_epi32(0xFF);
+    const __m256i interleave = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8,
+                                                12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    const __m256 mr = _mm256_set1_ps(f.m.r), mg = _mm256_set1_ps(f.m.g), mb = _mm256_set1_ps(f.m.b),
+                 ma = _mm256_set1_ps(f.m.a);
+    // Locals, so that the stores cannot make the compiler reload the job.
+    uint8_t* const dstRow = job.dst;
+    const float* const stampRow = job.stamp;
+    const uint8_t* const restoreRow = job.restore;
+    const int count = job.count;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const float* sp = stampRow + i * 4;
+        // Lane halves hold pixels 0-3 and 4-7, matching the target's 32-byte load.
+        const __m256 v0 = LoadTwo(sp, sp + 16), v1 = LoadTwo(sp + 4, sp + 20), v2 = LoadTwo(sp + 8, sp + 24),
+                     v3 = LoadTwo(sp + 12, sp + 28);
+        const __m256 t0 = _mm256_unpacklo_ps(v0, v1), t1 = _mm256_unpacklo_ps(v2, v3);
+        const __m256 t2 = _mm256_unpackhi_ps(v0, v1), t3 = _mm256_unpackhi_ps(v2, v3);
+        __m256 sa = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2));
+        uint8_t* dst = dstRow + i * 4;
+        if constexpr (kRestore) {
+            // Fully opaque stamp pixels give the restore image's bytes (t * 1 + 0 round-trips).
+            if (_mm256_movemask_ps(_mm256_cmp_ps(sa, one, _CMP_EQ_OQ)) == 0xFF) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
+                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(restoreRow + i * 4)));
+                continue;
+            }
+        }
+        const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+        const __m256i br = _mm256_and_si256(px, low), bg = _mm256_and_si256(_mm256_srli_epi32(px, 8), low),
+                      bb = _mm256_and_si256(_mm256_srli_epi32(px, 16), low), ba = _mm256_srli_epi32(px, 24);
+        __m256i r, g, b, a;
+        if constexpr (kRestore) {
+            const __m256 inv = _mm256_sub_ps(one, sa);
+            const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(restoreRow + i * 4));
+            r = Blend(_mm256_mul_ps(sa, ByteToFloat(_mm256_and_si256(q, low))), inv, br);
+            g = Blend(_mm256_mul_ps(sa, ByteToFloat(_mm256_and_si256(_mm256_srli_epi32(q, 8), low))), inv, bg);
+            b = Blend(_mm256_mul_ps(sa, ByteToFloat(_mm256_and_si256(_mm256_srli_epi32(q, 16), low))), inv, bb);
+            a = Blend(_mm256_mul_ps(sa, ByteToFloat(_mm256_srli_epi32(q, 24))), inv, ba);
+        } else {
+            __m256 sr = _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0));
+            __m256 sg = _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2));
+            __m256 sb = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0));
+            if constexpr (kMultiply) {
+                sr = _mm256_mul_ps(sr, mr);
+                sg = _mm256_mul_ps(sg, mg);
+                sb = _mm256_mul_ps(sb, mb);
+                sa = _mm256_mul_ps(sa, ma);
+            }
+            const __m256 inv = _mm256_sub_ps(one, sa);
+            r = Blend(_mm256_mul_ps(sr, sa), inv, br);
+            g = Blend(_mm256_mul_ps(sg, sa), inv, bg);
+            b = Blend(_mm256_mul_ps(sb, sa), inv, bb);
+            if constexpr (kAlphaAdds) {
+                __m256 add = sa;
+                if constexpr (kNeedsVisible)
+                    add = _mm256_and_ps(add, _mm256_castsi256_ps(_mm256_cmpgt_epi32(ba, _mm256_setzero_si256())));
+                // Invisible pixels add nothing: t + 0 converts back to the same byte.
+                a = FloatToInt(_mm256_add_ps(add, ByteToFloat(ba)));
+            } else {
+                a = ba;
+            }
+        }
+        const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(r, g), _mm256_packus_epi32(b, a));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_shuffle_epi8(packed, interleave));
+    }
+    return i;
+}
+
 template <bool kRestore, bool kMultiply, bool kAlphaAdds, bool kNeedsVisible>
 __attribute__((target("avx2,fma"))) void VectorRowOf(const RowJob& job, const Flags& f) {
     const __m256 m = _mm256_setr_ps(f.m.r, f.m.g, f.m.b, f.m.a, f.m.r, f.m.g, f.m.b, f.m.a);
     constexpr auto pair = VectorPair<kRestore, kMultiply, kAlphaAdds, kNeedsVisible>;
-    int i = 0;
+    int i = VectorRowEights<kRestore, kMultiply, kAlphaAdds, kNeedsVisible>(job, f);
     // Four pixels a step: two independent pairs keep more of the pipeline busy.
     for (; i + 4 <= job.count; i += 4) {
         const uint8_t* r = kRestore ? job.restore + i * 4 : nullptr;
@@ -267,14 +369,17 @@ __attribute__((target("avx2,fma"))) int VectorCutOutRow(uint8_t* dst, const floa
     const __m256 k255 = _mm256_set1_ps(255.0f);
     const __m256 zero = _mm256_setzero_ps();
     const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256i alphaIdx = _mm256_setr_epi32(3, 7, 11, 15, 19, 23, 27, 31);
     const __m256i colourMask = _mm256_set1_epi32(0x00FFFFFF);
     int cleared = 0;
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4));
         const __m256 a = Divide255(_mm256_cvtepi32_ps(_mm256_srli_epi32(px, 24)));
-        const __m256 sa = _mm256_i32gather_ps(stamp + i * 4, alphaIdx, 4);
+        // The eight stamp alphas by shuffles: gathers are slow on some processors.
+        const float* sp = stamp + i * 4;
+        const __m256 t2 = _mm256_unpackhi_ps(LoadTwo(sp, sp + 16), LoadTwo(sp + 4, sp + 20));
+        const __m256 t3 = _mm256_unpackhi_ps(LoadTwo(sp + 8, sp + 24), LoadTwo(sp + 12, sp + 28));
+        const __m256 sa = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2));
         const __m256 above = _mm256_cmp_ps(a, floorV, _CMP_GT_OQ);
         const __m256 na = _mm256_max_ps(floorV, _mm256_sub_ps(a, sa));
         const __m256 reached = _mm256_and_ps(above, _mm256_cmp_ps(na, floorV, _CMP_LE_OQ));
@@ -370,10 +475,17 @@ int StampBlit::Fast(RgbaView target, const Color* stamp, size_t stampCount, int 
         }
         int c0 = cols.begin, c1 = cols.end;
         if (trim) {
-            while (c0 < c1 && stamp[base + c0].a == 0.0f) ++c0;
-            while (c1 > c0 && stamp[base + c1 - 1].a == 0.0f) --c1;
+            while (c0 < c1 && IsZero(stamp[base + c0].a)) ++c0;
+            while (c1 > c0 && IsZero(stamp[base + c1 - 1].a)) --c1;
             if (c0 >= c1)
                 continue;
+            if (vector) {
+                // Widen to whole steps of eight over the trimmed transparent pixels, which
+                // leave every byte as it is, so that no row ends in the slower tail loop.
+                const int steps = (c1 - c0 + 7) / 8 * 8;
+                c1 = std::min(cols.end, c0 + steps);
+                c0 = std::max(cols.begin, c1 - steps);
+            }
         }
         uint8_t* dst = target.data + PixelIndex(texX + c0, texY + row, target.width);
         const float* sp = &stamp[base + c0].r;
