@@ -196,7 +196,9 @@ void CrossPromotionScenes::BuildPromo() {
     engine::RectTransform* teaser =
         ButtonBox<CPPromoManager>("PromoTeaser", canvas->transform(), {430, -300}, {150, 120}, {0.9f, 0.5f, 0.8f, 1},
                                   "Games", page, [](CPPromoManager* p) { p->OnOpenModule(); });
+    page->promoBGImage = teaser->gameObject()->GetComponent<engine::Image>();
     engine::RectTransform* popUp = Box("PopUp", teaser->transform(), {0, 100}, {220, 70}, {1, 1, 1, 1});
+    page->promoPopUpImage = popUp->gameObject()->GetComponent<engine::Image>();
     page->popUpText = Label("Text", popUp->transform(), {0, 0}, {210, 60}, 22, "");
     page->popUpObjectToHide = popUp->gameObject();
     popUp->gameObject()->SetActive(false);
@@ -216,7 +218,9 @@ void CrossPromotionScenes::BuildNews() {
     page->bubbleSpeechText = Label("Text", bubble->transform(), {0, 0}, {190, 60}, 22, "");
     page->bubbleSpeechObjectToHide = bubble->gameObject();
     bubble->gameObject()->SetActive(false);
+    page->newsBGImage = teaser->gameObject()->GetComponent<engine::Image>();
     engine::RectTransform* popUp = Box("PopUp", teaser->transform(), {0, -110}, {220, 70}, {1, 1, 1, 1});
+    page->newsPopUpImage = popUp->gameObject()->GetComponent<engine::Image>();
     page->popUpText = Label("Text", popUp->transform(), {0, 0}, {210, 60}, 22, "");
     page->popUpObjectToHide = popUp->gameObject();
     popUp->gameObject()->SetActive(false);

@@ -3,7 +3,9 @@
 #include "crosspromotion/core/CPLoader.h"
 #include "crosspromotion/core/CPModule.h"
 #include "crosspromotion/data/CPDataManager.h"
+#include "engine/core/Application.h"
 #include "engine/core/Scene.h"
+#include "framework/fetch/TovBaseDataFetcherUrlManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "framework/core/OnModuleInitializedEvent.h"
@@ -80,10 +82,29 @@ void CPManager::Awake() {
     Initialize();
 }
 
+void CPManager::UseDevelopmentBackend() {
+    // Lets a developer see teasers, images and pages from a local server in the window.
+    const std::string& url = Base::TovBase::Instance()->RuntimeCoreData().baseInformationData.developmentBackendUrl;
+    if (url.empty())
+        return;
+    if (engine::Application::platform() != engine::Application::Platform::Desktop &&
+        engine::Application::platform() != engine::Application::Platform::Editor) {
+        TovLogger::LogWarning(kTag, "A development backend is for desktop runs only; ignored");
+        return;
+    }
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+        TovLogger::LogError(kTag, "The development backend must be an http or https address; ignored");
+        return;
+    }
+    TovLogger::Log(kTag, "Development backend: " + url);
+    Base::Core::TovBaseDataFetcherUrlManager::SetDataUrlBases(url, url, url);
+}
+
 void CPManager::Initialize() {
     auto& record = Base::TovBase::Instance()->RuntimeCoreData().crossPromotionInformationData;
     record.version = CPModuleVersion::moduleVersion;
     record.apiVersion = CPModuleVersion::apiVersion;
+    UseDevelopmentBackend();
     CPDataManager::Instance()->RegisterOnBackendDataReceived();
     engine::Ref<CPManager> self(this);
     Base::Language::TovBaseLanguageManager::Instance()->LoadModuleLanguage(CPLoader::ModuleKey, [self] {

@@ -44,6 +44,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void UseDevelopmentBackend();
     void LoadModule(CPModuleType type);
     void InitializeModules();
     engine::Routine PagesTimeout();

@@ -5,6 +5,8 @@
 #include "crosspromotion/core/CPManager.h"
 #include "crosspromotion/core/CPTweenerInOut.h"
 #include "crosspromotion/data/CPDataManager.h"
+#include "crosspromotion/data/CPModuleBackendDataController.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/analytics/TovAnalytics.h"
 #include "framework/core/TovBase.h"
@@ -56,6 +58,11 @@ void CPNewsManager::FillVisualizersWithCPData() {
         t->SetText(data->newsPage.buttonText);
     if (engine::Text* t = popUpText.Get())
         t->SetText(data->newsPage.popUpMsg.text);
+    CPModuleBackendDataController::UpdateSpriteBasedOnBackendData(newsBGImage.Get(), data->newsPage.newsPageSprite);
+    CPModuleBackendDataController::UpdateSpriteBasedOnBackendData(newsPopUpImage.Get(),
+                                                                  data->newsPage.popUpMsg.imageSprite);
+    if (engine::Image* image = newsBGImage.Get())
+        image->SetColor(engine::Color::white());
     if (engine::GameObject* popUp = popUpObjectToHide.Get())
         popUp->SetActive(!data->newsPage.popUpMsg.hide);
     CPTweenerInOut* tweener = Tweener();
@@ -103,6 +110,9 @@ void CPPromoManager::FillTeaser() {
     const CPData* data = CPDataManager::Data();
     if (!data)
         return;
+    CPModuleBackendDataController::UpdateSpriteBasedOnBackendData(promoBGImage.Get(), data->promoPage.promoSprite);
+    CPModuleBackendDataController::UpdateSpriteBasedOnBackendData(promoPopUpImage.Get(),
+                                                                  data->promoPage.popUpMsg.imageSprite);
     if (engine::Text* t = popUpText.Get())
         t->SetText(data->promoPage.popUpMsg.text);
     // "hide" hides the pop-up, as on the news page.

@@ -6,6 +6,7 @@
 
 namespace engine {
 class Text;
+class Image;
 }
 
 namespace Tov::CrossPromotion {
@@ -13,6 +14,7 @@ namespace Tov::CrossPromotion {
 class CPNewsManager : public CPTeaserPage {
 public:
     engine::Ref<CPNewsWebView> cpWebNewsView;
+    engine::Ref<engine::Image> newsBGImage, newsPopUpImage;
     engine::Ref<engine::Text> bubbleSpeechText, popUpText;
     engine::Ref<engine::GameObject> bubbleSpeechObjectToHide, popUpObjectToHide;
 
@@ -32,6 +34,7 @@ protected:
 class CPPromoManager : public CPTeaserPage {
 public:
     engine::Ref<CPPromoWebView> cpPromoWebView;
+    engine::Ref<engine::Image> promoBGImage, promoPopUpImage;
     engine::Ref<engine::Text> popUpText;
     engine::Ref<engine::GameObject> popUpObjectToHide;
 

@@ -31,7 +31,8 @@ void ReadRecord(engine::JsonFieldReader& r, TovBaseRuntimeCoreData& d) {
         auto& x = d.baseInformationData;
         b.Read("killOutgoingTraffic", x.killOutgoingTraffic)
             .Read("killParentsLock", x.killParentsLock)
-            .Read("forceTestModeOn", x.forceTestModeOn);
+            .Read("forceTestModeOn", x.forceTestModeOn)
+            .Read("developmentBackendUrl", x.developmentBackendUrl);
     });
     r.Object("deviceInformationData", [&](engine::JsonFieldReader& b) {
         auto& x = d.deviceInformationData;

@@ -4,6 +4,7 @@
 
 #include "ads/core/banner/BannerManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Image.h"
@@ -52,9 +53,13 @@ void BannerEditorAd::ShowBanner(const std::string& sdkName, bool showOnTop) {
         background->SetColor(FromHSV(engine::Random::Range(0.0f, 1.0f), engine::Random::Range(0.0f, 1.0f),
                                      engine::Random::Range(0.0f, 1.0f)));
     if (bannerText) bannerText->SetText(sdkName + " Banner");
+    engine::Debug::Log("BannerEditorAd: showing " + sdkName + " Banner");
 }
 
-void BannerEditorAd::HideBanner() { engine::Destroy(gameObject()); }
+void BannerEditorAd::HideBanner() {
+    engine::Debug::Log("BannerEditorAd: hidden");
+    engine::Destroy(gameObject());
+}
 
 void BannerEditorAd::RegisterTemplate() { engine::Templates::Register(BannerManager::EditorInterstitialAdObjectName, Build); }
 

@@ -107,10 +107,15 @@ AdInfo InterstitialController::ShowInterstitialAd() {
     if (!adsEnabled) {
         PrintAdsDisabledMessage();
     } else if (currentAdsControllerState == AdsControllerState::HasAd) {
+        // A network may show and finish the ad within this call; the caller still learns
+        // which ad went on screen (an ad that failed to show gives the empty record).
+        AdInfo shown = currentAdInfo;
+        showingReported = false;
         if (auto* manager = static_cast<InterstitialManager*>(GetSDKManager(currentSDKWithAdReadyToPlay)))
             manager->ShowInterstitial(currentInterstitialTypeReadyToShow);
         else
             HandleOnAdShowingFailed();  // its network has left the list since it loaded
+        if (showingReported) return shown;
     } else {
         Log("No Interstitials To Play.");
         SendAdShowingFailedEvent();
@@ -120,6 +125,7 @@ AdInfo InterstitialController::ShowInterstitialAd() {
 
 void InterstitialController::HandleOnAdShowing() {
     Log("Started Playing Interstitial " + currentAdInfo.GetDebugString());
+    showingReported = true;
     currentAdsControllerState = AdsControllerState::ShowingAd;
     SendAdShowingEvent();
 }

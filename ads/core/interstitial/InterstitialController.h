@@ -30,6 +30,7 @@ private:
     void RequestFrom(int index);
     InterstitialType currentInterstitialTypeBeingRequested = InterstitialType::Normal;
     InterstitialType currentInterstitialTypeReadyToShow = InterstitialType::Normal;
+    bool showingReported = false;
 };
 
 }  // namespace Tov::Advertisement::Core::Interstitial

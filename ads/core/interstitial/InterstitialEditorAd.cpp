@@ -3,6 +3,7 @@
 #include "ads/core/interstitial/InterstitialManager.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -23,6 +24,7 @@ void InterstitialEditorAd::PrepareForUse(const std::string& sdkName, Interstitia
     engine::Time::SetTimeScale(0.0f);
     engine::AudioListener::SetVolume(0.0f);
     paused = true;
+    engine::Debug::Log("InterstitialEditorAd: showing " + (sdkNameText ? sdkNameText->text() : sdkName));
 }
 
 void InterstitialEditorAd::OnCloseButtonPressed() {
@@ -35,6 +37,7 @@ void InterstitialEditorAd::OnSkipButtonPressed() { Finish(); }
 void InterstitialEditorAd::Finish() {
     if (finished) return;  // both buttons in one frame
     finished = true;
+    engine::Debug::Log(std::string("InterstitialEditorAd: closed") + (canGiveReward ? " with reward" : ""));
     if (paused) {
         engine::Time::SetTimeScale(originalTimeScale);
         engine::AudioListener::SetVolume(originalAudioListenerVolume);

@@ -37,7 +37,7 @@ TovAdInvokeHelper* TovAdInvokeHelper::Instance() {
 InvokeHandle TovAdInvokeHelper::Invoke(std::function<void()> action, float waitingTime) {
     auto* helper = Instance();
     InvokeHandle handle{nextId++};
-    helper->invokes.push_back(Entry{handle.id, waitingTime, true, std::move(action)});
+    helper->invokes.push_back(Entry{handle.id, waitingTime, engine::Time::frameCount(), std::move(action)});
     return handle;
 }
 
@@ -54,17 +54,16 @@ int TovAdInvokeHelper::PendingCount() {
 }
 
 void TovAdInvokeHelper::Update() {
-    // Waiting starts with the frame after the call, as a routine's first resume does.
+    // Waiting starts with the frame after the call, as a routine's first resume does; a
+    // small tolerance keeps summed frame times from missing their frame.
+    constexpr float kTolerance = 1e-4f;
     float dt = engine::Time::deltaTime();
+    int frame = engine::Time::frameCount();
     std::vector<std::uint64_t> due;
     for (auto& e : invokes) {
-        if (e.armedThisFrame) {
-            e.armedThisFrame = false;
-            if (e.remaining > 0.0f) continue;
-        } else {
-            e.remaining -= dt;
-        }
-        if (e.remaining <= 0.0f) due.push_back(e.id);
+        if (e.armedFrame == frame) continue;
+        e.remaining -= dt;
+        if (e.remaining <= kTolerance) due.push_back(e.id);
     }
     engine::Ref<TovAdInvokeHelper> self(this);
     for (auto id : due) {

@@ -37,7 +37,7 @@ private:
     struct Entry {
         std::uint64_t id;
         float remaining;
-        bool armedThisFrame;
+        int armedFrame;
         std::function<void()> action;
     };
     std::vector<Entry> invokes;

@@ -292,3 +292,56 @@ TEST_F(CPModuleTest, ARowReportsEachChangeOnceAndIgnoresTwoFingerTaps) {
 }
 
 }  // namespace
+
+#include "framework/fetch/TovBaseDataFetcherUrlManager.h"
+
+namespace {
+
+TEST_F(CPModuleTest, ADevelopmentBackendReplacesTheHostsOnDesktopOnly) {
+    using Tov::Base::Core::TovBaseDataFetcherUrlManager;
+    EXPECT_EQ(TovBaseDataFetcherUrlManager::DataUrlBaseProduction(), "") << "the shipped default sends nothing";
+    auto& base = Tov::Base::TovBase::Instance()->RuntimeCoreData().baseInformationData;
+    base.developmentBackendUrl = "file:///tmp/x";
+    ASSERT_TRUE(Launch());
+    EXPECT_EQ(TovBaseDataFetcherUrlManager::DataUrlBaseProduction(), "");
+    engine::SceneManager::LoadScene("empty");
+    Step(2);
+    base.developmentBackendUrl = "http://127.0.0.1:8080/?";
+    announced = 0;
+    ASSERT_TRUE(Launch());
+    EXPECT_EQ(TovBaseDataFetcherUrlManager::DataUrlBaseProduction(), "http://127.0.0.1:8080/?");
+}
+
+}  // namespace
+
+#include "crosspromotion/pages/CPNewsManager.h"
+#include "crosspromotion/webview/CPWebViewLoadingOverlay.h"
+#include "platform/webview/FakeWebView.h"
+
+namespace {
+
+TEST_F(CPModuleTest, TwoFingersOpenNeitherTheNewsNorThePromoPage) {
+    auto script = std::make_shared<platform::FakeWebViewScript>();
+    platform::WebViewService::SetFactory(std::make_unique<platform::FakeWebViewFactory>(script));
+    ASSERT_TRUE(Launch());
+    engine::Input::SetMultiTouchEnabled(true);
+    engine::InputInjector::PressFinger(0, {10, 10});
+    engine::InputInjector::PressFinger(1, {30, 30});
+    Step();
+    Page(CPModuleType::CPNews)->OnOpenModule();
+    Page(CPModuleType::CPPromo)->OnOpenModule();
+    ASSERT_NE(CPWebViewLoadingOverlay::Existing(), nullptr);
+    EXPECT_FALSE(CPWebViewLoadingOverlay::Existing()->IsVisible()) << "nothing was opened";
+    EXPECT_FALSE(CPLoader::IsOnScreen());
+    engine::InputInjector::ReleaseAll();
+    Step(2);
+    Page(CPModuleType::CPNews)->OnOpenModule();
+    // Without data there is no address: the overlay is shown and nothing is loaded.
+    ASSERT_NE(CPWebViewLoadingOverlay::Existing(), nullptr);
+    EXPECT_TRUE(CPWebViewLoadingOverlay::Existing()->IsVisible());
+    EXPECT_EQ(script->created, 0);
+    EXPECT_TRUE(Page(CPModuleType::CPNews)->IsOpen());
+    EXPECT_TRUE(CPLoader::IsOnScreen());
+}
+
+}  // namespace

@@ -59,3 +59,29 @@ TEST(CPDataTest, BadTextsFailAndNameTheKey) {
         EXPECT_TRUE(d.HasModule("kept")) << c.json;
     }
 }
+
+#include "crosspromotion/data/CPModuleBackendDataController.h"
+#include "engine/io/ImageDecode.h"
+#include "engine/ui/UISprite.h"
+#include "tests/testing/WorldFixture.h"
+
+using Tov::CrossPromotion::CPModuleBackendDataController;
+
+class CPImageBytesTest : public WorldTest {};
+
+TEST_F(CPImageBytesTest, UntrustedBytesBecomeASpriteOnlyWithinTheLimits) {
+    std::vector<std::uint8_t> px(4 * 3 * 4, 200);
+    auto png = engine::ImageDecode::EncodePNG(px.data(), 4, 3);
+    auto sprite = CPModuleBackendDataController::ConvertBytesToSprite(png);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_FLOAT_EQ(sprite->pivot.x, 0.5f);
+
+    std::vector<std::uint8_t> wide(2100 * 1 * 4, 1);
+    EXPECT_EQ(CPModuleBackendDataController::ConvertBytesToSprite(engine::ImageDecode::EncodePNG(wide.data(), 2100, 1)),
+              nullptr)
+        << "wider than the limit";
+    std::vector<std::uint8_t> truncated(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
+    EXPECT_EQ(CPModuleBackendDataController::ConvertBytesToSprite(truncated), nullptr);
+    EXPECT_EQ(CPModuleBackendDataController::ConvertBytesToSprite({'G', 'I', 'F', '8'}), nullptr);
+    EXPECT_FALSE(CPModuleBackendDataController::UpdateSpriteBasedOnBackendData(nullptr, png));
+}

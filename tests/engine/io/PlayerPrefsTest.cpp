@@ -7,8 +7,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -215,6 +221,45 @@ TEST_F(PlayerPrefsTest, ADataFolderLinkedOutsideIsRefusedWithOneErrorAndTheGameG
         EXPECT_TRUE(fs::is_empty(outside + "/sub"));
     }
     setenv("BUSGAME_DATA_HOME", saved.c_str(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A child saves in a loop and is killed at seeded random moments: after every kill the file
+// is either missing (before the first save) or a whole state, never torn or empty.
+TEST_F(PlayerPrefsTest, AKillAtAnyMomentLeavesAWholeSave) {
+    std::mt19937 rng(20261227);
+    int wholeStates = 0;
+    for (int round = 0; round < 25; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int n = round * 1000;; ++n) {
+                PlayerPrefs::SetInt("n", n);
+                PlayerPrefs::SetString("pad", std::string(static_cast<size_t>(n % 4096), 'x'));
+                PlayerPrefs::Save();
+            }
+        }
+        // Seeded moments: a few scheduler slices into the loop, never the same pattern twice.
+        usleep(std::uniform_int_distribution<useconds_t>(200, 20000)(rng));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::string text;
+        if (!FileIO::ReadAll(PlayerPrefs::FilePath(), text))
+            continue;  // killed before its first save
+        nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << "round " << round << ": " << text.substr(0, 80);
+        ASSERT_TRUE(doc["n"].is_number_integer()) << text.substr(0, 80);
+        ASSERT_TRUE(doc["pad"].is_string());
+        EXPECT_EQ(doc["pad"].get<std::string>().size(), static_cast<size_t>(doc["n"].get<int>() % 4096));
+        ++wholeStates;
+    }
+    EXPECT_GT(wholeStates, 0);
+    Restart();
+    EXPECT_TRUE(PlayerPrefs::HasKey("n"));
 }
 
 }  // namespace
