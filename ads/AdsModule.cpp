@@ -4,6 +4,7 @@
 #include "ads/core/banner/BannerEditorAd.h"
 #include "ads/core/interstitial/InterstitialEditorAd.h"
 #include "ads/core/invoke/TovAdInvokeHelper.h"
+#include "ads/example/TovAdvertisementExample.h"
 #include "ads/scheduling/AdsScheduling.h"
 #include "engine/core/ClassRegistry.h"
 #include "framework/core/TovBaseReflectionHelper.h"
@@ -14,4 +15,5 @@ void RegisterAdsModule() {
     Core::Interstitial::InterstitialEditorAd::RegisterTemplate();
     Core::Banner::BannerEditorAd::RegisterTemplate();
     engine::ClassRegistry::Register<AdsSceneHandler, engine::Component>("AdsSceneHandler");
+    engine::ClassRegistry::Register<Example::TovAdvertisementExample, engine::Behaviour>("TovAdvertisementExample");
 }

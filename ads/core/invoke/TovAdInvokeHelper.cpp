@@ -34,6 +34,8 @@ TovAdInvokeHelper* TovAdInvokeHelper::Instance() {
     return helper;
 }
 
+InvokeHandle DelayedRun::Start() const { return TovAdInvokeHelper::Invoke(action, delayTime); }
+
 InvokeHandle TovAdInvokeHelper::Invoke(std::function<void()> action, float waitingTime) {
     auto* helper = Instance();
     InvokeHandle handle{nextId++};

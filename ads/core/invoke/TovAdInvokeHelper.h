@@ -16,6 +16,13 @@ struct InvokeHandle {
     explicit operator bool() const { return id != 0; }
 };
 
+// A delayed call that has not been started; Start() hands it to the helper.
+struct DelayedRun {
+    std::function<void()> action;
+    float delayTime = 0;
+    InvokeHandle Start() const;
+};
+
 class TovAdInvokeHelper : public engine::Component {
 public:
     static constexpr const char* ObjectName = "Tov.Advertisement.Core.InvokeHelper.TovAdInvokeHelper";
@@ -25,6 +32,10 @@ public:
     template <class T>
     static InvokeHandle Invoke(std::function<void(T)> action, float waitingTime, T argument) {
         return Invoke([action = std::move(action), argument]() { action(argument); }, waitingTime);
+    }
+    // The same delayed call, not started (nothing in the module calls it).
+    static DelayedRun DelayRun(std::function<void()> action, float delayTime) {
+        return DelayedRun{std::move(action), delayTime};
     }
     // An empty or finished handle does nothing.
     static void CancelInvoke(InvokeHandle& handle);

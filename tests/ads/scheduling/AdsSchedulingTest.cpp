@@ -9,6 +9,10 @@
 
 #include "ads/TovAdvertisement.h"
 #include "ads/core/interstitial/InterstitialController.h"
+#include "ads/core/invoke/TovAdInvokeHelper.h"
+#include "ads/example/TovAdvertisementExample.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/io/PlayerPrefs.h"
@@ -221,6 +225,49 @@ TEST_F(AdsSchedulingTest, CachedOffThenRemoteOnEnablesTheModule) {
     module->PermanentlyDisableAdvertment();
     EXPECT_FALSE(module->HasBanner());
     EXPECT_TRUE(module->ShowBanner().empty());
+}
+
+TEST_F(AdsSchedulingTest, TheDemoPanelShowsSettingsListsAndAdEvents) {
+    using Example::TovAdvertisementExample;
+    AdsOn();
+    Load();
+    engine::GameObject* go = engine::GameObject::Create("AdsExample");
+    engine::GameObject* info = engine::GameObject::Create("Info");
+    engine::GameObject* list = engine::GameObject::Create("List");
+    engine::GameObject* rewards = engine::GameObject::Create("Rewards");
+    engine::GameObject* play = engine::GameObject::Create("Play");
+    go->SetActive(false);  // the panel wakes once its fields are set, as in a scene
+    auto* panel = go->AddComponent<TovAdvertisementExample>();
+    panel->adsInfo = info->AddComponent<engine::Text>();
+    panel->adPriorityListText = list->AddComponent<engine::Text>();
+    panel->rewardsCountText = rewards->AddComponent<engine::Text>();
+    panel->playAdButton = play;
+    go->SetActive(true);  // wakes the panel: it hides the button and launches the framework
+    Step();
+    EXPECT_FALSE(play->activeSelf());
+
+    remote->RaiseUpdated();  // a settings update refreshes the panel
+    EXPECT_NE(panel->adsInfo->text().find("Ads Enabled: True"), std::string::npos) << panel->adsInfo->text();
+    EXPECT_NE(panel->adsInfo->text().find("Has Ad To Play: False"), std::string::npos);
+    EXPECT_EQ(panel->adPriorityListText->text(), "Interstitial SDK Priority:\n\n1. AdMob\n");
+
+    module->OnInterstitialRewardPending.Raise();
+    EXPECT_EQ(panel->rewardsCountText->text(), "Rewards Count: 1");
+    module->OnInterstitialAdRequestComplete.Raise();
+    EXPECT_TRUE(play->activeSelf());
+    EXPECT_EQ(panel->hadAdToPlayStatus, "True");
+    module->OnInterstitialAdStarted.Raise();
+    EXPECT_NE(panel->adsInfo->text().find("Has Ad To Play: False"), std::string::npos);
+}
+
+TEST_F(AdsSchedulingTest, ADelayedRunStartsOnlyWhenAsked) {
+    int runs = 0;
+    auto delayed = Core::InvokeHelper::TovAdInvokeHelper::DelayRun([&runs] { ++runs; }, 0.1f);
+    Step(20);
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(static_cast<bool>(delayed.Start()));
+    Step(20);
+    EXPECT_EQ(runs, 1);
 }
 
 }  // namespace

@@ -118,9 +118,11 @@ TEST_F(SceneEffectsTest, FpsReadOutKeepsTheFirstInstance) {
     GameObject* second = GameObject::Create("FPS2");
     second->AddComponent<Text>();
     second->AddComponent<FPSReadOut>();
+    const Ref<GameObject> secondRef(second);
+    const Ref<GameObject> firstRef(first);
     Step(2);
-    EXPECT_FALSE(Ref<GameObject>(second));
-    EXPECT_TRUE(Ref<GameObject>(first));
+    EXPECT_FALSE(secondRef);
+    EXPECT_TRUE(firstRef);
     EXPECT_TRUE(first->persistent());
 }
 

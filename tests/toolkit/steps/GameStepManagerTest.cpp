@@ -171,15 +171,17 @@ TEST_F(GameStepManagerTest, ASecondTesterDestroysItselfAndTestersCanBeForbidden)
     a->AddComponent<MiniGameTester>();
     GameObject* b = GameObject::Create("TesterB");
     b->AddComponent<MiniGameTester>();
+    const Ref<GameObject> aRef(a), bRef(b);
     Step();
-    EXPECT_TRUE(Ref<GameObject>(a));
-    EXPECT_FALSE(Ref<GameObject>(b));
+    EXPECT_TRUE(aRef);
+    EXPECT_FALSE(bRef);
 
     MiniGameTester::allowTesters = false;
     GameObject* c = GameObject::Create("TesterC");
     c->AddComponent<MiniGameTester>();
+    const Ref<GameObject> cRef(c);
     Step();
-    EXPECT_FALSE(Ref<GameObject>(c));
+    EXPECT_FALSE(cRef);
 }
 
 }  // namespace
