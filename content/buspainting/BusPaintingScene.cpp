@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/scenery/BusFaceBuilder.h"
+#include "content/scenes/SceneParts.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationCurve.h"
@@ -48,21 +49,6 @@ using engine::GameObject;
 using engine::PrimitiveType;
 using engine::Transform;
 using engine::Vector3;
-
-GameObject* Node(const std::string& name, Transform* parent, const Vector3& localPosition) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform()->SetLocalPosition(localPosition);
-    return o;
-}
-
-GameObject* Part(PrimitiveType type, const Color& color, const std::string& name, Transform* parent,
-                 const Vector3& localPosition, const Vector3& scale) {
-    GameObject* o = engine::CreatePrimitive(type, color, name);
-    o->transform()->SetParent(parent, false);
-    o->transform()->SetLocalPosition(localPosition);
-    o->transform()->SetLocalScale(scale);
-    return o;
-}
 
 engine::AudioSource* Sound(const std::string& name, Transform* parent, engine::AudioClipPtr clip) {
     GameObject* o = Node(name, parent, Vector3(0));

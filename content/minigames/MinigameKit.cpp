@@ -2,6 +2,7 @@
 
 #include "content/minigames/MaterialStandIn.h"
 #include "content/scenery/BusFaceBuilder.h"
+#include "content/scenes/SceneParts.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -22,12 +23,6 @@ using engine::Transform;
 using engine::Vector3;
 
 namespace content::minigames {
-
-GameObject* Node(const std::string& name, Transform* parent, const Vector3& localPosition) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform()->SetLocalPosition(localPosition);
-    return o;
-}
 
 namespace {
 GameObject* Prim(PrimitiveType type, const std::string& name, const Color& color, Transform* parent,

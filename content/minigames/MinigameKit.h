@@ -3,6 +3,7 @@
 // packaged placeholders, particle puffs, cameras and a simple bus body with its face.
 #include <string>
 
+#include "content/scenes/SceneParts.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ class Transform;
 
 namespace content::minigames {
 
-engine::GameObject* Node(const std::string& name, engine::Transform* parent, const engine::Vector3& localPosition);
+using content::Node;
 engine::GameObject* Box(const std::string& name, const engine::Color& color, engine::Transform* parent,
                         const engine::Vector3& localPosition, const engine::Vector3& size);
 engine::GameObject* Cylinder(const std::string& name, const engine::Color& color, engine::Transform* parent,

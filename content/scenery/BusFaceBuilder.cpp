@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/scenes/SceneParts.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationCurve.h"
@@ -25,21 +26,6 @@ using engine::Vector3;
 
 namespace content {
 namespace {
-
-GameObject* Node(const std::string& name, Transform* parent, const Vector3& localPosition) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform()->SetLocalPosition(localPosition);
-    return o;
-}
-
-GameObject* Part(PrimitiveType type, const Color& color, const std::string& name, Transform* parent,
-                 const Vector3& localPosition, const Vector3& scale) {
-    GameObject* o = engine::CreatePrimitive(type, color, name);
-    o->transform()->SetParent(parent, false);
-    o->transform()->SetLocalPosition(localPosition);
-    o->transform()->SetLocalScale(scale);
-    return o;
-}
 
 // How the mouth and the eyelids look in one mood: mouth width/height, lid height.
 struct Pose {

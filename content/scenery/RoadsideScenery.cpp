@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/pictures/PictureCanvas.h"
+#include "content/scenes/SceneParts.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationCurve.h"
@@ -45,21 +46,6 @@ using engine::Transform;
 using engine::Vector3;
 
 constexpr int kTriggerLayer = 2;  // "Ignore Raycast", as the road's other volumes
-
-GameObject* Node(const std::string& name, Transform* parent, const Vector3& localPosition) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform()->SetLocalPosition(localPosition);
-    return o;
-}
-
-GameObject* Part(PrimitiveType type, const Color& color, const std::string& name, Transform* parent,
-                 const Vector3& localPosition, const Vector3& scale) {
-    GameObject* o = engine::CreatePrimitive(type, color, name);
-    o->transform()->SetParent(parent, false);
-    o->transform()->SetLocalPosition(localPosition);
-    o->transform()->SetLocalScale(scale);
-    return o;
-}
 
 // A sound heard around its place, fading out by `maxDistance`.
 engine::AudioSource* PlacedSound(GameObject* o, const char* resource, float maxDistance, bool loop) {

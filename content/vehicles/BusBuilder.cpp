@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/scenes/SceneParts.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationCurve.h"
@@ -58,12 +59,6 @@ MaterialPtr Lit(const Color& c, const char* shader = "Diffuse") {
     MaterialPtr m = engine::Material::Create(shader);
     m->SetColor(c);
     return m;
-}
-
-GameObject* Node(const std::string& name, Transform* parent, const Vector3& localPosition) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform()->SetLocalPosition(localPosition);
-    return o;
 }
 
 GameObject* Part(PrimitiveType type, MaterialPtr material, const std::string& name, Transform* parent,
