@@ -152,9 +152,9 @@ void StarterScene::Build() {
 
     GameObject* root = GameObject::Create("TovStarter");
     auto* listener = root->AddComponent<engine::AudioListener>();
-    GameObject* specObject = GameObject::Create("BuildPlatformSpecification", root->transform());
-    auto* spec = specObject->AddComponent<TovStarterBuildPlatformSpecification>();
-    spec->googleOBBDownloadHandler = specObject->AddComponent<GoogleOBBHandler>();
+    GameObject* stepsObject = GameObject::Create("PlatformSteps", root->transform());
+    auto* platformSteps = stepsObject->AddComponent<TovStarterBuildPlatformSpecification>();
+    platformSteps->googleOBBDownloadHandler = stepsObject->AddComponent<GoogleOBBHandler>();
     GameObject* playerObject = GameObject::Create("Player", root->transform());
     auto* player = playerObject->AddComponent<TovStarterPlayer>();
     auto* logo = playerObject->AddComponent<TovStarterLogo>();
@@ -174,7 +174,7 @@ void StarterScene::Build() {
     starter->audioListener = listener;
     starter->player = player;
     starter->backgroundFader = backgroundFader;
-    starter->buildPlatformSpecification = spec;
+    starter->buildPlatformSpecification = platformSteps;
 }
 
 }  // namespace content

@@ -62,7 +62,7 @@ void TovStarter::Start() {
         return;
     TovStarterLogHelper::Log("Starting build platform specification.");
     if (!buildPlatformSpecification) {
-        TovStarterLogHelper::LogError("The starter has no build platform specification.");
+        TovStarterLogHelper::LogError("The starter has no platform start-up steps.");
         OnPostSteps();
         return;
     }

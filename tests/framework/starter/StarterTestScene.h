@@ -51,9 +51,9 @@ inline void BuildStarter() {
 
     auto* root = engine::GameObject::Create("TovStarter");
     auto* listener = root->AddComponent<engine::AudioListener>();
-    auto* specObject = engine::GameObject::Create("Spec", root->transform());
-    auto* spec = specObject->AddComponent<TovStarterBuildPlatformSpecification>();
-    spec->googleOBBDownloadHandler = specObject->AddComponent<GoogleOBBHandler>();
+    auto* stepsObject = engine::GameObject::Create("PlatformSteps", root->transform());
+    auto* platformSteps = stepsObject->AddComponent<TovStarterBuildPlatformSpecification>();
+    platformSteps->googleOBBDownloadHandler = stepsObject->AddComponent<GoogleOBBHandler>();
     auto* playerObject = engine::GameObject::Create("Player", root->transform());
     auto* player = playerObject->AddComponent<TovStarterPlayer>();
     auto* logo = playerObject->AddComponent<TovStarterLogo>();
@@ -73,7 +73,7 @@ inline void BuildStarter() {
     starter->audioListener = listener;
     starter->player = player;
     starter->backgroundFader = background;
-    starter->buildPlatformSpecification = spec;
+    starter->buildPlatformSpecification = platformSteps;
 }
 
 inline void BuildNext() {
