@@ -1,8 +1,9 @@
 #include "content/flow/FrameworkBridgeContent.h"
 
-#include "engine/core/GameObject.h"
-#include "game/flow/IntroSceneMessenger.h"
 #include "content/ads/AdsContent.h"
+#include "engine/core/GameObject.h"
+#include "game/flow/GamePlaytimeTracker.h"
+#include "game/flow/IntroSceneMessenger.h"
 #include "game/flow/TovFrameworkHandler.h"
 
 namespace content {
@@ -13,6 +14,8 @@ engine::GameObject* AddFrameworkBridge() {
     engine::GameObject* handler = engine::GameObject::Create("TovFrameworkHandler");
     handler->AddComponent<TovFrameworkHandler>();
     AdsContent::AddAdsSceneHandler();
+    // Kept for the whole run; a later menu's copy removes itself.
+    engine::GameObject::Create("GamePlaytimeTracker")->AddComponent<GamePlaytimeTracker>();
     return handler;
 }
 

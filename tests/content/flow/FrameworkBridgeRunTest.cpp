@@ -23,6 +23,12 @@ TEST_F(FrameworkBridgeRunTest, MenuLaunchesTheFrameworkWithNoModulesAndNoErrorLi
     EXPECT_EQ(CountLogLines("<color=orange>TovBase</color>: Initializing!"), 1);
     EXPECT_EQ(CountLogLines("Disabling test mode."), 1);
     EXPECT_EQ(CountLogLines("Data saved!!!"), 2);
+    // The play-time tracker lives in the menu; the pause at the end of the run stores its
+    // (untracked, so zero) time.
+    std::ifstream prefsFile(Path("data/prefs.json"));
+    const nlohmann::json prefs = nlohmann::json::parse(prefsFile, nullptr, false);
+    ASSERT_FALSE(prefs.is_discarded());
+    EXPECT_NE(prefs.dump().find("\"GamePlayingTime\""), std::string::npos) << prefs.dump();
 }
 
 TEST_F(FrameworkBridgeRunTest, ForcedTestModeShowsTheOverlayWhichDragsSnapsAndToggles) {
