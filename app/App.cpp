@@ -34,6 +34,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/render/gl/GLWindow.h"
+#include "platform/webview/WebView.h"
 #ifdef BUSGAME_HAS_UI
 #include "engine/ui/UISystem.h"
 #endif
@@ -106,6 +107,14 @@ engine::Application::Platform PlatformFromName(const std::string& name) {
     if (name == "editor")
         return engine::Application::Platform::Editor;
     return engine::Application::Platform::Desktop;
+}
+
+// Where the game window's client area lies on the screen, for views in windows of their own.
+platform::WebViewHostFrame HostFrame(const engine::GLWindow& window) {
+    platform::WebViewHostFrame f;
+    SDL_GetWindowPosition(window.window(), &f.x, &f.y);
+    SDL_GetWindowSize(window.window(), &f.width, &f.height);
+    return f;
 }
 
 // SDL's audio thread pulls the engine's mix (the mixer locks itself).
@@ -250,6 +259,7 @@ int App::Run(const AppOptions& o, const std::function<void()>& registerExtra) {
     std::unique_ptr<engine::SDLAudioOutput> audio;
     engine::SDLInputSource input;
     if (!o.headless) {
+        platform::WebViewService::UseDesktopView();
         audio = engine::SDLAudioOutput::Open(&PullAudio);
         input.SetSizes(windowW, windowH, screenW, screenH);
     }
@@ -337,6 +347,8 @@ int App::Run(const AppOptions& o, const std::function<void()>& registerExtra) {
                 engine::Screen::SetResolution(screenW, screenH);
                 input.SetSizes(windowW, windowH, screenW, screenH);
             }
+            if (window)
+                platform::WebViewService::PumpFrame(HostFrame(*window));
             int focus = input.TakeFocusChange();
             if (focus >= 0)
                 world.SetApplicationFocus(focus == 1);
@@ -440,6 +452,7 @@ int App::Run(const AppOptions& o, const std::function<void()>& registerExtra) {
     if (logListener)
         Debug::RemoveListener(logListener);
     engine::InputInjector::ReleaseAll();
+    platform::WebViewService::SetFactory(nullptr);  // the pages' toolkit goes with this run
     return code;
 }
 
