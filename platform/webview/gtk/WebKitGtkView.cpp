@@ -234,6 +234,8 @@ void WebKitGtkView::Stop() {
 }
 
 void WebKitGtkView::Show(bool, float) {
+    if (!shown_)
+        engine::Debug::Log("WebView: showing " + Shorten(CurrentUri().c_str()));
     shown_ = true;
     Place();
     gtk_widget_show_all(window_);

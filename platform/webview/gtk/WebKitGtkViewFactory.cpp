@@ -60,6 +60,10 @@ std::unique_ptr<IWebViewFactory> WebKitGtkViewFactory::Create(std::string* error
     return std::unique_ptr<IWebViewFactory>(new WebKitGtkViewFactory());
 }
 
+bool WebKitGtkViewFactory::GtkStarted() {
+    return g_gtk == GtkState::Ready;
+}
+
 void WebKitGtkViewFactory::Register() {
     WebViewService::SetDesktopFactoryMaker([](std::string* error) { return Create(error); });
 }

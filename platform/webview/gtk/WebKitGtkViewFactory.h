@@ -35,6 +35,8 @@ public:
     // Starts GTK on the first call (on X11, where the game's window is). Null, with the
     // reason in *error, when GTK cannot open the display; that answer stays for the process.
     static std::unique_ptr<IWebViewFactory> Create(std::string* error);
+    // Whether GTK has been started in this process (it cannot be started twice).
+    static bool GtkStarted();
     // Names this view as the desktop one for window runs.
     static void Register();
 

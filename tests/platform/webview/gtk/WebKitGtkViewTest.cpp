@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <nlohmann/json.hpp>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -15,6 +16,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <memory>
@@ -459,6 +462,73 @@ TEST_F(WebKitGtkNewsPageTest, ThePagesMessagesReachTheNewsPage) {
     ASSERT_TRUE(RunUntil([&] { return closed == 1; }));
     EXPECT_EQ(news->View(), nullptr);
     EXPECT_FALSE(news->WebViewRunning());
+}
+
+// The game in a window on the test's X server, with a development backend on the loopback:
+// the news teaser opens the studio's page in the real view over the game window.
+class WebKitGtkWindowRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_DISPLAY();
+        dir_ = fs::temp_directory_path() / ("busgame_webkit_" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!HasFailure() && !dir_.empty())
+            fs::remove_all(dir_);
+    }
+    fs::path dir_;
+};
+
+TEST_F(WebKitGtkWindowRunTest, TheNewsTeaserOpensTheRealPageOverTheGameWindow) {
+    PageServer server;
+    const std::string cp = "{\"newsPage\": {\"buttonText\": \"New!\", \"newsPageURL\": \"" + server.Url("/news.html") +
+                           "\"}, \"crosspromotionModules\": [\"newsModule\", \"promotionModule\"]}";
+    server.Page("/", "{\"crosspromotionData\": " + cp + "}");
+    server.Page("/news.html", PageSending("uniwebview://onWebViewReadyToDisplay", "<h1>Bus News!</h1>"));
+    const fs::path resources = dir_ / "resources";
+    fs::copy(BUSGAME_SOURCE_DIR "/resources", resources, fs::copy_options::recursive);
+    {
+        // The one setting a developer changes to see pages from a local server.
+        const fs::path config = resources / "TovBaseRuntimeData.json";
+        std::ifstream in(config);
+        nlohmann::json data = nlohmann::json::parse(in);
+        in.close();
+        data["baseInformationData"]["developmentBackendUrl"] = server.Url("/?");
+        std::ofstream(config) << data.dump(2);
+    }
+    std::ofstream(dir_ / "script.txt") << "waitlog SplashUI: play button shown 30\n"
+                                          "wait 2\n"
+                                          "tapobj NewsTeaser\n"
+                                          "waitlog WebView: showing 30\n"
+                                          "quit\n";
+    const std::string cmd = "cd " + dir_.string() + " && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy BUSGAME_DATA_HOME=" +
+                            (dir_ / "data").string() + " BUSGAME_RESOURCES=" + resources.string() + " " +
+                            BUSGAME_BINARY + " --seconds 90 --script script.txt --log log.txt > out.txt 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "see " << dir_ / "log.txt";
+    EXPECT_TRUE(server.Asked("/news.html"));
+    std::ifstream log(dir_ / "log.txt");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("WebView: showing " + server.Url("/news.html")), std::string::npos);
+    EXPECT_EQ(text.find("in-process view"), std::string::npos);
+}
+
+// Last in this program: a GTK that failed to start stays failed for the process.
+TEST(WebKitGtkStartTest, WithoutADisplayThereIsNoViewAndAReason) {
+    if (platform::WebKitGtkViewFactory::GtkStarted())
+        GTEST_SKIP() << "GTK already runs in this process";
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    setenv("DISPLAY", ":65000", 1);
+    std::string error;
+    EXPECT_EQ(platform::WebKitGtkViewFactory::Create(&error), nullptr);
+    EXPECT_NE(error.find("GTK cannot open the X display :65000"), std::string::npos) << error;
+    error.clear();
+    EXPECT_EQ(platform::WebKitGtkViewFactory::Create(&error), nullptr) << "the answer stays";
+    EXPECT_FALSE(error.empty());
+    setenv("DISPLAY", display.c_str(), 1);
 }
 
 }  // namespace
