@@ -18,6 +18,7 @@
 #include "app/RunReport.h"
 #include "app/ScriptInputAdapter.h"
 #include "app/ScriptRunner.h"
+#include "app/WebViewHost.h"
 #include "content/Build.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/sdl/SDLAudioOutput.h"
@@ -107,14 +108,6 @@ engine::Application::Platform PlatformFromName(const std::string& name) {
     if (name == "editor")
         return engine::Application::Platform::Editor;
     return engine::Application::Platform::Desktop;
-}
-
-// Where the game window's client area lies on the screen, for views in windows of their own.
-platform::WebViewHostFrame HostFrame(const engine::GLWindow& window) {
-    platform::WebViewHostFrame f;
-    SDL_GetWindowPosition(window.window(), &f.x, &f.y);
-    SDL_GetWindowSize(window.window(), &f.width, &f.height);
-    return f;
 }
 
 // SDL's audio thread pulls the engine's mix (the mixer locks itself).
@@ -348,7 +341,7 @@ int App::Run(const AppOptions& o, const std::function<void()>& registerExtra) {
                 input.SetSizes(windowW, windowH, screenW, screenH);
             }
             if (window)
-                platform::WebViewService::PumpFrame(HostFrame(*window));
+                platform::WebViewService::PumpFrame(WebViewHostFrameOf(window->window()));
             int focus = input.TakeFocusChange();
             if (focus >= 0)
                 world.SetApplicationFocus(focus == 1);

@@ -41,6 +41,7 @@ struct WebViewEdgeInsets {
 // less the page's insets.
 struct WebViewHostFrame {
     int x = 0, y = 0, width = 0, height = 0;
+    unsigned long x11Window = 0;  // the game window's X11 id when known, so a view can stay above it
     bool operator==(const WebViewHostFrame&) const = default;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "platform/webview/WebViewNavigationPolicy.h"
 #include "platform/webview/gtk/WebKitGtkViewFactory.h"
+#include "platform/webview/gtk/WebKitGtkX11.h"
 
 namespace platform {
 
@@ -166,7 +167,6 @@ WebKitGtkView::WebKitGtkView(std::shared_ptr<WebKitGtkHost> host) : host_(std::m
     gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
     gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window_), TRUE);
     gtk_window_set_skip_pager_hint(GTK_WINDOW(window_), TRUE);
-    gtk_window_set_keep_above(GTK_WINDOW(window_), TRUE);
     gtk_window_set_gravity(GTK_WINDOW(window_), GDK_GRAVITY_STATIC);
     gtk_window_set_title(GTK_WINDOW(window_), "busgame web page");
     page_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(host_->context));
@@ -193,6 +193,8 @@ WebKitGtkView::~WebKitGtkView() {
     g_signal_handlers_disconnect_by_data(window_, this);
     webkit_web_view_stop_loading(page_);
     gtk_widget_destroy(window_);
+    if (ownerWindow_)
+        g_object_unref(ownerWindow_);
 }
 
 void WebKitGtkView::Queue(std::function<void()> event) {
@@ -259,11 +261,33 @@ void WebKitGtkView::Place() {
                           frame.height - std::max(0, insets.top) - std::max(0, insets.bottom)};
     rect.width = std::max(1, rect.width);
     rect.height = std::max(1, rect.height);
+    StayAbove(frame.x11Window);
     if (rect == placed_)
         return;
     placed_ = rect;
     gtk_window_move(GTK_WINDOW(window_), rect.x, rect.y);
     gtk_window_resize(GTK_WINDOW(window_), rect.width, rect.height);
+}
+
+void WebKitGtkView::StayAbove(unsigned long x11Window) {
+    if (x11Window == owner_ && owner_ != kNoOwner)
+        return;
+    owner_ = x11Window;
+    if (ownerWindow_) {
+        g_object_unref(ownerWindow_);
+        ownerWindow_ = nullptr;
+    }
+    GdkWindow* game = ForeignX11Window(x11Window);
+    if (!game) {
+        // No game window to belong to: above everything, as a page over the game would be.
+        gtk_window_set_keep_above(GTK_WINDOW(window_), TRUE);
+        return;
+    }
+    // A dialog of the game window: window managers keep it over the game, and only there.
+    gtk_window_set_keep_above(GTK_WINDOW(window_), FALSE);
+    gtk_widget_realize(window_);
+    gdk_window_set_transient_for(gtk_widget_get_window(window_), game);
+    ownerWindow_ = game;  // GDK keeps the parent unreferenced: it lives as long as the view
 }
 
 void WebKitGtkView::CleanCache() {

@@ -10,6 +10,7 @@
 #include "platform/webview/WebView.h"
 #include "platform/webview/WebViewOrigin.h"
 
+typedef struct _GdkWindow GdkWindow;
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebView WebKitWebView;
 
@@ -54,6 +55,8 @@ public:
 
 private:
     void Queue(std::function<void()> event);
+    void StayAbove(unsigned long x11Window);
+    static constexpr unsigned long kNoOwner = ~0ul;
 
     std::shared_ptr<WebKitGtkHost> host_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
@@ -66,7 +69,9 @@ private:
     bool backButton_ = false;
     bool shown_ = false;
     bool loadPending_ = false;  // a Load() whose outcome is not reported yet
-    WebViewHostFrame placed_{-1, -1, -1, -1};
+    WebViewHostFrame placed_{-1, -1, -1, -1, 0};
+    GdkWindow* ownerWindow_ = nullptr;
+    unsigned long owner_ = kNoOwner;  // the X11 window this view stays above (0: none known)
 };
 
 }  // namespace platform
