@@ -387,6 +387,63 @@ TEST_F(WebKitGtkViewTest, AViewDestroyedInItsOwnCallbackStopsDelivering) {
     for (int i = 0; i < 20; ++i) factory_->PumpFrame({0, 0, 800, 600});
 }
 
+TEST_F(WebKitGtkViewTest, PermissionsAreGrantedOnlyToTheTrustedOrigin) {
+    // Error code 1 is a refusal; anything else (no position source here) means it was allowed.
+    const std::string ask = "<!doctype html><script>navigator.geolocation.getCurrentPosition("
+                            "function () { location.href = 'uniwebview://permission?answer=granted'; },"
+                            "function (e) { location.href = 'uniwebview://permission?answer=' +"
+                            "(e.code == 1 ? 'denied' : 'granted'); }, {timeout: 3000});</script>";
+    server.Page("/ask", ask);
+    for (const bool trusted : {false, true}) {
+        SCOPED_TRACE(trusted ? "trusted" : "not trusted");
+        messages.clear();
+        loads.clear();
+        auto view = NewView();
+        // Another port of the same host is another origin.
+        view->AddPermissionTrustDomain(trusted ? server.Url("/news") : "http://127.0.0.1:1/news");
+        view->Show(false, 0);  // pages that are not seen ask for nothing
+        view->SetUrl(server.Url("/ask"));
+        view->Load();
+        ASSERT_TRUE(PumpUntil(*view, [&] { return !messages.empty(); })) << [] {
+            std::string all;
+            for (const engine::LogEntry& e : engine::Debug::Captured()) all += e.message + "\n";
+            return all;
+        }();
+        EXPECT_EQ(messages[0].args["answer"], trusted ? "granted" : "denied");
+    }
+    EXPECT_TRUE(CapturedContains("WebView: refused a permission request of " + server.Url("/ask")));
+}
+
+TEST_F(WebKitGtkViewTest, EscapeInThePageAsksTheOwnerAndNeverClosesByItself) {
+    auto view = NewView();
+    int asked = 0;
+    bool answer = false;
+    view->onShouldClose = [&] {
+        asked++;
+        return answer;
+    };
+    auto press = [&] {
+        GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+        event->key.window = GDK_WINDOW(g_object_ref(gdk_get_default_root_window()));
+        event->key.keyval = GDK_KEY_Escape;
+        gboolean handled = FALSE;
+        g_signal_emit_by_name(view->Window(), "key-press-event", event, &handled);
+        gdk_event_free(event);
+        view->Pump();
+    };
+    view->Show(false, 0);
+    press();
+    EXPECT_EQ(asked, 0) << "without the back button the key is the page's";
+    view->SetBackButtonEnabled(true);
+    press();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(view->IsShown()) << "the owner said no";
+    answer = true;
+    press();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(view->IsShown());
+}
+
 // The news page's wrapper over the real view: the page's ready message shows it, its
 // messages reach the page's table, and its home message closes it.
 class WebKitGtkNewsPageTest : public WorldTest {
