@@ -120,6 +120,21 @@ struct WebKitGtkView::Signals {
         return TRUE;
     }
 
+    // A page process that crashed or was killed for its memory: a load waiting for it fails.
+    static void ProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+        auto* self = static_cast<WebKitGtkView*>(data);
+        const std::string text = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "the page used too much memory"
+                                                                                    : "the page's process ended";
+        engine::Debug::LogWarning("WebView: " + text + " (" + Shorten(self->CurrentUri().c_str()) + ")");
+        if (!self->loadPending_)
+            return;
+        self->loadPending_ = false;
+        self->Queue([self, text] {
+            if (auto cb = self->onLoadComplete)
+                cb(false, text);
+        });
+    }
+
     static GtkWidget* Create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
         WebKitURIRequest* request = webkit_navigation_action_get_request(action);
         engine::Debug::LogWarning("WebView: did not open a new window for " +
@@ -178,6 +193,7 @@ WebKitGtkView::WebKitGtkView(std::shared_ptr<WebKitGtkHost> host) : host_(std::m
     g_signal_connect(page_, "load-changed", G_CALLBACK(Signals::LoadChanged), this);
     g_signal_connect(page_, "load-failed", G_CALLBACK(Signals::LoadFailed), this);
     g_signal_connect(page_, "create", G_CALLBACK(Signals::Create), this);
+    g_signal_connect(page_, "web-process-terminated", G_CALLBACK(Signals::ProcessTerminated), this);
     g_signal_connect(page_, "permission-request", G_CALLBACK(Signals::Permission), this);
     g_signal_connect(page_, "context-menu", G_CALLBACK(Signals::ContextMenu), this);
     g_signal_connect(window_, "key-press-event", G_CALLBACK(Signals::KeyPress), this);

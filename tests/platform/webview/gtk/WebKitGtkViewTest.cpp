@@ -307,6 +307,19 @@ TEST_F(WebKitGtkViewTest, APortThatRefusesIsReportedAsALoadError) {
     EXPECT_FALSE(loadError.empty());
 }
 
+TEST_F(WebKitGtkViewTest, APageProcessThatEndsFailsTheLoadWaitingForIt) {
+    server.Page("/busy", "<!doctype html><script>for (;;) {}</script>");
+    auto view = NewView();
+    view->SetUrl(server.Url("/busy"));
+    view->Load();
+    ASSERT_TRUE(PumpUntil(*view, [&] { return server.Asked("/busy"); }));
+    EXPECT_TRUE(loads.empty()) << "a page that never ends its script never finishes loading";
+    webkit_web_view_terminate_web_process(view->Page());
+    ASSERT_TRUE(PumpUntil(*view, [&] { return !loads.empty(); }));
+    EXPECT_EQ(loads, std::vector<bool>{false});
+    EXPECT_EQ(loadError, "the page's process ended");
+}
+
 TEST_F(WebKitGtkViewTest, AnAddressThatIsNotWebIsAnErrorWithoutALoad) {
     auto view = NewView();
     view->SetUrl("file:///etc/passwd");
