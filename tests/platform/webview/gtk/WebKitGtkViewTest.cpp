@@ -193,6 +193,16 @@ void WaitForEvents() {
         g_source_remove(id);
 }
 
+// The key as GTK hands it to the page's window.
+void PressEscape(GtkWidget* window) {
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(gdk_get_default_root_window()));
+    event->key.keyval = GDK_KEY_Escape;
+    gboolean handled = FALSE;
+    g_signal_emit_by_name(window, "key-press-event", event, &handled);
+    gdk_event_free(event);
+}
+
 // Rounds of waiting before a test gives up: at 20 ms a round, far beyond a loopback load.
 constexpr int kMaxRounds = 1500;
 
@@ -436,12 +446,7 @@ TEST_F(WebKitGtkViewTest, EscapeInThePageAsksTheOwnerAndNeverClosesByItself) {
         return answer;
     };
     auto press = [&] {
-        GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-        event->key.window = GDK_WINDOW(g_object_ref(gdk_get_default_root_window()));
-        event->key.keyval = GDK_KEY_Escape;
-        gboolean handled = FALSE;
-        g_signal_emit_by_name(view->Window(), "key-press-event", event, &handled);
-        gdk_event_free(event);
+        PressEscape(view->Window());
         view->Pump();
     };
     view->Show(false, 0);
@@ -532,6 +537,18 @@ TEST_F(WebKitGtkNewsPageTest, ThePagesMessagesReachTheNewsPage) {
     ASSERT_TRUE(RunUntil([&] { return closed == 1; }));
     EXPECT_EQ(news->View(), nullptr);
     EXPECT_FALSE(news->WebViewRunning());
+}
+
+TEST_F(WebKitGtkNewsPageTest, EscapeInThePageClosesIt) {
+    server.Page("/news", PageSending("uniwebview://onWebViewReadyToDisplay"));
+    UrlSetter::Set(news, server.Url("/news"));
+    int closed = 0;
+    news->OnWebViewClose.Add(this, "closed", std::function<void()>([&closed] { closed++; }));
+    news->OnButtonClicked();
+    ASSERT_TRUE(RunUntil([&] { return news->WebViewRunning(); }));
+    PressEscape(static_cast<platform::WebKitGtkView*>(news->View())->Window());
+    ASSERT_TRUE(RunUntil([&] { return closed == 1; }));
+    EXPECT_EQ(news->View(), nullptr);
 }
 
 // The game in a window on the test's X server, with a development backend on the loopback:
