@@ -10,6 +10,8 @@
 #include "crosspromotion/core/TovBaseLanguageTextSnippetCrossPromotion.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Templates.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/UISprite.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "crosspromotion/core/CPManager.h"
 #include "crosspromotion/core/CPTweenerInOut.h"
@@ -96,6 +98,16 @@ const Color kSky{0.35f, 0.65f, 0.9f, 1};
 const Color kSun{1, 0.85f, 0.4f, 1};
 const Color kGrass{0.5f, 0.8f, 0.4f, 1};
 const Color kRed{0.95f, 0.4f, 0.3f, 1};
+
+// A plain picture of one colour (the switch rows' pictures).
+engine::UISpritePtr SolidSprite(const Color& color) {
+    auto texture = engine::Texture2D::Create(2, 2, engine::TextureFormat::RGBA32, false);
+    const engine::Color32 c{static_cast<std::uint8_t>(color.r * 255), static_cast<std::uint8_t>(color.g * 255),
+                            static_cast<std::uint8_t>(color.b * 255), 255};
+    texture->SetPixels32(std::vector<engine::Color32>(4, c));
+    texture->Apply(false, true);
+    return engine::UISprite::Create(texture, {}, {0.5f, 0.5f});
+}
 
 // One social network's button, copied once per link of the data.
 GameObject* BuildSocialMediaButton() {
@@ -332,9 +344,14 @@ void CrossPromotionScenes::BuildSettings() {
             ButtonBox<CPSettingsUIModule>(std::string("Switch") + title, row->transform(), {140, 0}, {200, 80}, {0.8f, 0.8f, 0.8f, 1}, "",
                                           module, [](CPSettingsUIModule* m) { m->OnButtonPressed(); });
         module->offModuleImage = track->gameObject()->GetComponent<engine::Image>();
-        engine::RectTransform* knob = Box("Knob", track->transform(), {50, 0}, {90, 70}, {0.3f, 0.8f, 0.3f, 1});
+        module->offModuleImage->SetColor(Color::white());
+        engine::RectTransform* knob = Box("Knob", track->transform(), {50, 0}, {90, 70}, Color::white());
         module->moduleButton = knob;
         module->onModuleImage = knob->gameObject()->GetComponent<engine::Image>();
+        module->onModuleSpriteActive = SolidSprite({0.3f, 0.8f, 0.3f, 1});
+        module->onModuleSpriteInactive = SolidSprite({0.7f, 0.7f, 0.7f, 1});
+        module->offModuleSpriteActive = SolidSprite({0.8f, 0.3f, 0.3f, 1});
+        module->offModuleSpriteInactive = SolidSprite({0.8f, 0.8f, 0.8f, 1});
         module->moduleButtonText = Label("State", knob->transform(), {0, 0}, {90, 70}, 26, "");
         window->modulesListLandscape.emplace_back(module);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "framework/core/OnModuleInitializedEvent.h"
 #include "framework/core/TovBase.h"
 #include "framework/core/TovBaseEventAggregator.h"
@@ -125,6 +129,23 @@ TEST_F(CPSettingsWiringTest, ARowNamedByBothListsReportsAndSavesEachChangeOnce) 
     CPSettingsManager::ShowSettings();
     music->OnButtonPressed();
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(CPSettingsWiringTest, ARowShowsThePicturesAndTextOfItsStateAndMovesItsKnob) {
+    Launch();
+    CPSettingsManager::ShowSettings();
+    CPSettingsUIModule* sound = Row(TovGameSettingsModuleType::SFX);
+    ASSERT_NE(sound, nullptr);
+    const float x = std::fabs(sound->moduleButton->anchoredPosition().x);
+    ASSERT_GT(x, 0);
+    for (int i = 0; i < 2; ++i) {
+        const bool on = sound->State();
+        EXPECT_EQ(sound->onModuleImage->sprite, on ? sound->onModuleSpriteActive : sound->onModuleSpriteInactive);
+        EXPECT_EQ(sound->offModuleImage->sprite, on ? sound->offModuleSpriteInactive : sound->offModuleSpriteActive);
+        EXPECT_EQ(sound->moduleButtonText->text(), on ? "On" : "Off");
+        EXPECT_FLOAT_EQ(sound->moduleButton->anchoredPosition().x, on ? x : -x);
+        sound->OnButtonPressed();
+    }
 }
 
 }  // namespace
