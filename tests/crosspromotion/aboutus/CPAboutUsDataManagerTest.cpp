@@ -14,6 +14,7 @@
 #include "crosspromotion/core/CPManager.h"
 #include "crosspromotion/core/CPOrientationController.h"
 #include "crosspromotion/data/CPDataManager.h"
+#include "crosspromotion/settings/CPSettingsUIManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -305,6 +306,16 @@ TEST_F(CPAboutUsPageTest, SettingPageOnlyHasNoVersionLineNoBuiltInLinksAndNoFill
     CPDataManager::Instance()->ProcessCPData(Json(AboutUs({}, {Link("https://a.example/")})), false);
     Step();
     EXPECT_TRUE(LiveSocialButtons().empty());
+    // The gate leads straight to the settings window, which offers the privacy policy;
+    // closing it ends the module's time on screen.
+    page->AboutUsButtonLogic();
+    EXPECT_TRUE(CPLoader::IsOnScreen()) << "while the gate is up";
+    page->OnParentsLockFinished(true);
+    ASSERT_TRUE(CPSettingsUIManager::Visible());
+    EXPECT_TRUE(CPSettingsUIManager::Instance()->settingsPrivacyPolicyLandscape->activeSelf());
+    EXPECT_FALSE(page->cpAboutUsOrientationController->AboutUsPanel()->activeSelf()) << "no panel in this mode";
+    CPSettingsUIManager::Instance()->OnBackButtonPressed();
+    EXPECT_FALSE(CPLoader::IsOnScreen());
 }
 
 }  // namespace
