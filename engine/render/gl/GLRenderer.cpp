@@ -1,6 +1,8 @@
 #include "engine/render/gl/GLRenderer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -93,6 +95,9 @@ std::unique_ptr<GLRenderer> GLRenderer::Create(std::string* error) {
         return nullptr;
     // The default light of a new scene: from above, slightly from the front left.
     r->light.direction = Quat::Euler(50, -30, 0) * Vec3::forward;
+    const char* stats = std::getenv("BUSGAME_GL_STATS");
+    r->printStats_ = stats && *stats && std::string(stats) != "0";
+    r->statsStart_ = std::chrono::steady_clock::now();
     return r;
 }
 
@@ -101,6 +106,7 @@ GLRenderer::~GLRenderer() {
 }
 
 void GLRenderer::BeginFrame(int width, int height) {
+    stats_ = FrameStats{};
     uiLists_.clear();
     uiFetched_ = false;
     target_.Resize(width, height);
@@ -135,6 +141,26 @@ void GLRenderer::EndFrame() {
             DrawUI(list, nullptr);
     uiLists_.clear();
     uiFetched_ = false;
+    lastStats_ = stats_;
+    if (printStats_)
+        PrintStats();
+}
+
+void GLRenderer::PrintStats() {
+    constexpr int kBlock = 120;
+    statsSum_.cameras += stats_.cameras;
+    statsSum_.drawCalls += stats_.drawCalls;
+    statsSum_.triangles += stats_.triangles;
+    if (++statsFrames_ < kBlock)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    const double secs = std::chrono::duration<double>(now - statsStart_).count();
+    std::fprintf(stderr, "GL stats: %.1f fps, %.1f cameras, %.1f draw calls, %.0f triangles per frame\n",
+                 secs > 0 ? kBlock / secs : 0.0, statsSum_.cameras / double(kBlock),
+                 statsSum_.drawCalls / double(kBlock), statsSum_.triangles / double(kBlock));
+    statsSum_ = FrameStats{};
+    statsFrames_ = 0;
+    statsStart_ = now;
 }
 
 void GLRenderer::DrawUI(const UICanvasDrawList& list, const Rect* clip) {
@@ -188,7 +214,7 @@ void GLRenderer::DrawUI(const UICanvasDrawList& list, const Rect* clip) {
         }
         // Corners are bottom-left, top-left, top-right, bottom-right.
         scratch_.insert(scratch_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
-        dynamic_.Draw(scratch_);
+        DrawDynamic();
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
@@ -283,6 +309,7 @@ void GLRenderer::DrawCamera(Camera& camera) {
     int h = Mathf::SaturatingToInt(std::floor(px.height + 0.5f));
     if (w <= 0 || h <= 0)
         return;
+    ++stats_.cameras;
     target_.Bind();
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
@@ -396,9 +423,12 @@ void GLRenderer::Draw(const DrawItem& item, const Matrix4x4& viewProjection, Cam
             const auto& ranges = GLMeshCache::Bind(*mesh);
             if (item.subMesh < static_cast<int>(ranges.size())) {
                 const GLDrawRange& r = ranges[static_cast<size_t>(item.subMesh)];
-                if (r.count > 0)
+                if (r.count > 0) {
                     glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
                                    reinterpret_cast<const void*>(r.byteOffset));
+                    ++stats_.drawCalls;
+                    stats_.triangles += r.count / 3;
+                }
             }
             return;
         }
@@ -415,6 +445,14 @@ void GLRenderer::Draw(const DrawItem& item, const Matrix4x4& viewProjection, Cam
             return;
         }
     }
+}
+
+void GLRenderer::DrawDynamic() {
+    if (scratch_.empty())
+        return;
+    dynamic_.Draw(scratch_);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int64_t>(scratch_.size() / 3);
 }
 
 namespace {
@@ -461,7 +499,7 @@ void GLRenderer::DrawLine(LineRenderer& line, Camera& camera, const Material*) {
         GLVertex d = MakeVertex(right[i + 1], colors[i + 1], {us[i + 1], v1}, nrm);
         scratch_.insert(scratch_.end(), {a, b, c, b, d, c});
     }
-    dynamic_.Draw(scratch_);
+    DrawDynamic();
 }
 
 void GLRenderer::DrawParticles(ParticleSystemRenderer& renderer, Camera& camera, const Material*) {
@@ -492,7 +530,7 @@ void GLRenderer::DrawParticles(ParticleSystemRenderer& renderer, Camera& camera,
         GLVertex tl = MakeVertex(p.position - r + u, p.color, {0, 1}, -camFwd);
         scratch_.insert(scratch_.end(), {bl, tl, tr, bl, tr, br});
     }
-    dynamic_.Draw(scratch_);
+    DrawDynamic();
 }
 
 }  // namespace engine

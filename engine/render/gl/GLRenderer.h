@@ -6,6 +6,8 @@
 // and that screenshots read back.
 //
 // Needs the GL context current for its whole life.
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +61,14 @@ public:
     };
     Light light;
 
+    // What the last finished frame sent to GL (counted from BeginFrame to EndFrame).
+    struct FrameStats {
+        int cameras = 0;
+        int drawCalls = 0;
+        int64_t triangles = 0;
+    };
+    const FrameStats& lastFrameStats() const { return lastStats_; }
+
 private:
     GLRenderer() = default;
     struct DrawItem;
@@ -68,6 +78,8 @@ private:
     void DrawLine(LineRenderer& line, Camera& camera, const Material* material);
     void DrawParticles(ParticleSystemRenderer& renderer, Camera& camera, const Material* material);
     void FetchUI();
+    void DrawDynamic();  // scratch_ as triangles, counted
+    void PrintStats();
     void DrawUI(const UICanvasDrawList& list, const Rect* clip);
 
     std::unique_ptr<GLProgram> program_;
@@ -77,6 +89,12 @@ private:
     std::function<std::vector<UICanvasDrawList>()> uiProvider_;
     std::vector<UICanvasDrawList> uiLists_;
     bool uiFetched_ = false;
+    FrameStats stats_, lastStats_;
+    // BUSGAME_GL_STATS set: every 120 frames, their rate and average counts go to stderr.
+    bool printStats_ = false;
+    FrameStats statsSum_;
+    int statsFrames_ = 0;
+    std::chrono::steady_clock::time_point statsStart_;
 };
 
 }  // namespace engine
