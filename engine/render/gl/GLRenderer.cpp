@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -20,52 +21,92 @@
 namespace engine {
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
+// One source, compiled per feature set: a software rasteriser runs both sides of a
+// branch on a uniform, so features a material does not use are left out of its program.
+const char* kVertexShader = R"(
 in vec3 aPosition;
 in vec4 aColor;
 in vec2 aUV;
 in vec3 aNormal;
 uniform mat4 uMVP;
-uniform mat3 uNormalMatrix;
+#ifdef USE_TEXTURE
 uniform vec4 uMainST;
-out vec4 vColor;
 out vec2 vUV;
+#endif
+#ifdef USE_VERTEX_COLOR
+out vec4 vColor;
+#endif
+#ifdef LIT
+uniform mat3 uNormalMatrix;
 out vec3 vNormal;
+#endif
 void main() {
     gl_Position = uMVP * vec4(aPosition, 1.0);
+#ifdef USE_VERTEX_COLOR
     vColor = aColor;
+#endif
+#ifdef USE_TEXTURE
     vUV = aUV * uMainST.xy + uMainST.zw;
+#endif
+#ifdef LIT
     vNormal = uNormalMatrix * aNormal;
+#endif
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
-in vec4 vColor;
-in vec2 vUV;
-in vec3 vNormal;
+const char* kFragmentShader = R"(
 uniform vec4 uColor;
+#ifdef USE_TEXTURE
+in vec2 vUV;
 uniform sampler2D uMainTex;
-uniform int uUseTexture;
-uniform int uUseVertexColor;
-uniform int uLit;
+#endif
+#ifdef USE_VERTEX_COLOR
+in vec4 vColor;
+#endif
+#ifdef CUTOUT
 uniform float uCutoff;
+#endif
+#ifdef LIT
+in vec3 vNormal;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+#endif
 out vec4 fragColor;
 void main() {
     vec4 c = uColor;
-    if (uUseTexture != 0) c *= texture(uMainTex, vUV);
-    if (uUseVertexColor != 0) c *= vColor;
+#ifdef USE_TEXTURE
+    c *= texture(uMainTex, vUV);
+#endif
+#ifdef USE_VERTEX_COLOR
+    c *= vColor;
+#endif
+#ifdef CUTOUT
     if (c.a < uCutoff) discard;
-    if (uLit != 0) {
-        float len = length(vNormal);
-        float d = len > 1e-6 ? max(dot(vNormal / len, -uLightDir), 0.0) : 1.0;
-        c.rgb *= clamp(uAmbient + uLightColor * d, 0.0, 1.0);
-    }
+#endif
+#ifdef LIT
+    float len = length(vNormal);
+    float d = len > 1e-6 ? max(dot(vNormal / len, -uLightDir), 0.0) : 1.0;
+    c.rgb *= clamp(uAmbient + uLightColor * d, 0.0, 1.0);
+#endif
     fragColor = c;
 }
 )";
+
+enum VariantBit : unsigned { kUseTexture = 1, kUseVertexColor = 2, kLit = 4, kCutout = 8 };
+
+std::string VariantHeader(unsigned bits) {
+    std::string h = "#version 330 core\n";
+    if (bits & kUseTexture)
+        h += "#define USE_TEXTURE\n";
+    if (bits & kUseVertexColor)
+        h += "#define USE_VERTEX_COLOR\n";
+    if (bits & kLit)
+        h += "#define LIT\n";
+    if (bits & kCutout)
+        h += "#define CUTOUT\n";
+    return h;
+}
 
 enum class ItemKind { Mesh, Line, Particles };
 
@@ -88,10 +129,63 @@ struct GLRenderer::DrawItem {
     size_t order = 0;
 };
 
+
+GLRenderer::Variant* GLRenderer::BuildVariant(unsigned bits, std::string* error) {
+    Variant& v = variants_[bits];
+    if (v.program || v.failed)
+        return v.program ? &v : nullptr;
+    const std::string header = VariantHeader(bits);
+    v.program = GLProgram::Build((header + kVertexShader).c_str(), (header + kFragmentShader).c_str(), error);
+    if (!v.program) {
+        v.failed = true;
+        return nullptr;
+    }
+    GLProgram& p = *v.program;
+    v.mvp = p.Uniform("uMVP");
+    v.normalMatrix = p.Uniform("uNormalMatrix");
+    v.mainST = p.Uniform("uMainST");
+    v.color = p.Uniform("uColor");
+    v.cutoff = p.Uniform("uCutoff");
+    v.mainTex = p.Uniform("uMainTex");
+    v.lightDir = p.Uniform("uLightDir");
+    v.lightColor = p.Uniform("uLightColor");
+    v.ambient = p.Uniform("uAmbient");
+    p.Use();
+    glUniform1i(v.mainTex, 0);
+    current_ = &v;
+    return &v;
+}
+
+GLRenderer::Variant* GLRenderer::UseVariant(unsigned bits) {
+    Variant* v = &variants_[bits];
+    if (!v->program) {
+        std::string error;
+        v = BuildVariant(bits, &error);
+        if (!v) {
+            if (!error.empty())
+                Debug::LogError("GL: a shader variant did not build: " + error);
+            return nullptr;
+        }
+    }
+    if (current_ != v) {
+        v->program->Use();
+        current_ = v;
+    }
+    if ((bits & kLit) && v->lightEpoch != lightEpoch_) {
+        const Vector3 ld = Vec3::Normalized(light.direction);
+        glUniform3f(v->lightDir, ld.x, ld.y, ld.z);
+        glUniform3f(v->lightColor, light.color.r, light.color.g, light.color.b);
+        glUniform3f(v->ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+        v->lightEpoch = lightEpoch_;
+    }
+    return v;
+}
+
 std::unique_ptr<GLRenderer> GLRenderer::Create(std::string* error) {
     std::unique_ptr<GLRenderer> r(new GLRenderer());
-    r->program_ = GLProgram::Build(kVertexShader, kFragmentShader, error);
-    if (!r->program_)
+    // The program with every feature proves the sources on this driver; the others are
+    // built when first drawn.
+    if (!r->BuildVariant(kUseTexture | kUseVertexColor | kLit | kCutout, error))
         return nullptr;
     // The default light of a new scene: from above, slightly from the front left.
     r->light.direction = Quat::Euler(50, -30, 0) * Vec3::forward;
@@ -177,22 +271,18 @@ void GLRenderer::DrawUI(const UICanvasDrawList& list, const Rect* clip) {
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
-    program_->Use();
+    Variant* v = UseVariant(kUseTexture | kUseVertexColor);
+    if (!v)
+        return;
     // Screen pixels, origin bottom left, to clip space.
     Matrix4x4 toClip(1.0f);
     toClip[0][0] = 2.0f / w;
     toClip[1][1] = 2.0f / h;
     toClip[3][0] = -1.0f;
     toClip[3][1] = -1.0f;
-    const glm::mat3 identity(1.0f);
-    glUniformMatrix4fv(program_->Uniform("uMVP"), 1, GL_FALSE, glm::value_ptr(toClip));
-    glUniformMatrix3fv(program_->Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(identity));
-    glUniform4f(program_->Uniform("uColor"), 1, 1, 1, 1);
-    glUniform4f(program_->Uniform("uMainST"), 1, 1, 0, 0);
-    glUniform1i(program_->Uniform("uUseTexture"), 1);
-    glUniform1i(program_->Uniform("uUseVertexColor"), 1);
-    glUniform1i(program_->Uniform("uLit"), 0);
-    glUniform1f(program_->Uniform("uCutoff"), -1);
+    glUniformMatrix4fv(v->mvp, 1, GL_FALSE, glm::value_ptr(toClip));
+    glUniform4f(v->color, 1, 1, 1, 1);
+    glUniform4f(v->mainST, 1, 1, 0, 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -331,12 +421,8 @@ void GLRenderer::DrawCamera(Camera& camera) {
     Collect(camera, items);
     const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
 
-    program_->Use();
-    glUniform1i(program_->Uniform("uMainTex"), 0);
-    Vector3 ld = Vec3::Normalized(light.direction);
-    glUniform3f(program_->Uniform("uLightDir"), ld.x, ld.y, ld.z);
-    glUniform3f(program_->Uniform("uLightColor"), light.color.r, light.color.g, light.color.b);
-    glUniform3f(program_->Uniform("uAmbient"), light.ambient.r, light.ambient.g, light.ambient.b);
+    ++lightEpoch_;  // the light may have changed since the last camera
+    current_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -354,8 +440,21 @@ void GLRenderer::DrawCamera(Camera& camera) {
     glDepthMask(GL_TRUE);
 }
 
-void GLRenderer::SetMaterialState(const Material* m, bool forceVertexColor, bool twoSided, bool mirrored) {
+GLRenderer::Variant* GLRenderer::SetMaterialState(const Material* m, bool forceVertexColor, bool twoSided,
+                                                  bool mirrored) {
     const Shader* s = m->shader() ? m->shader() : Shader::Fallback();
+    unsigned bits = 0;
+    if (s->usesMainTexture)
+        bits |= kUseTexture;
+    if (s->usesVertexColor || forceVertexColor)
+        bits |= kUseVertexColor;
+    if (s->lit)
+        bits |= kLit;
+    if (s->blend == BlendMode::Cutout)
+        bits |= kCutout;
+    Variant* v = UseVariant(bits);
+    if (!v)
+        return nullptr;
     Color c = Color::white();
     if (s->usesColor) {
         // Particle shaders tint with twice "_TintColor" (grey, the default, leaves colours as they are).
@@ -364,23 +463,15 @@ void GLRenderer::SetMaterialState(const Material* m, bool forceVertexColor, bool
         else
             c = m->color();
     }
-    glUniform4f(program_->Uniform("uColor"), c.r, c.g, c.b, c.a);
-    glUniform1i(program_->Uniform("uUseVertexColor"), (s->usesVertexColor || forceVertexColor) ? 1 : 0);
-    glUniform1i(program_->Uniform("uLit"), s->lit ? 1 : 0);
+    glUniform4f(v->color, c.r, c.g, c.b, c.a);
     if (s->usesMainTexture) {
         Vector2 scale = m->mainTextureScale();
         Vector2 offset = m->mainTextureOffset();
-        glUniform4f(program_->Uniform("uMainST"), scale.x, scale.y, offset.x, offset.y);
-        glUniform1i(program_->Uniform("uUseTexture"), 1);
+        glUniform4f(v->mainST, scale.x, scale.y, offset.x, offset.y);
         GLTextureCache::Bind(m->mainTexture().get());
-    } else {
-        glUniform4f(program_->Uniform("uMainST"), 1, 1, 0, 0);
-        glUniform1i(program_->Uniform("uUseTexture"), 0);
     }
-    float cutoff = -1;
-    if (s->blend == BlendMode::Cutout)
-        cutoff = m->HasProperty("_Cutoff") ? m->GetFloat("_Cutoff") : 0.5f;
-    glUniform1f(program_->Uniform("uCutoff"), cutoff);
+    if (bits & kCutout)
+        glUniform1f(v->cutoff, m->HasProperty("_Cutoff") ? m->GetFloat("_Cutoff") : 0.5f);
     switch (s->blend) {
         case BlendMode::AlphaBlend:
             glEnable(GL_BLEND);
@@ -404,6 +495,7 @@ void GLRenderer::SetMaterialState(const Material* m, bool forceVertexColor, bool
         // transform turns them around.
         glFrontFace(mirrored ? GL_CCW : GL_CW);
     }
+    return v;
 }
 
 void GLRenderer::Draw(const DrawItem& item, const Matrix4x4& viewProjection, Camera& camera) {
@@ -415,11 +507,15 @@ void GLRenderer::Draw(const DrawItem& item, const Matrix4x4& viewProjection, Cam
                 return;
             const Matrix4x4 model = mr->transform()->localToWorldMatrix();
             const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-            SetMaterialState(item.material, false, false, mirrored);
+            Variant* v = SetMaterialState(item.material, false, false, mirrored);
+            if (!v)
+                return;
             const Matrix4x4 mvp = viewProjection * model;
-            const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-            glUniformMatrix4fv(program_->Uniform("uMVP"), 1, GL_FALSE, glm::value_ptr(mvp));
-            glUniformMatrix3fv(program_->Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
+            glUniformMatrix4fv(v->mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+            if (v->normalMatrix >= 0) {
+                const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+                glUniformMatrix3fv(v->normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+            }
             const auto& ranges = GLMeshCache::Bind(*mesh);
             if (item.subMesh < static_cast<int>(ranges.size())) {
                 const GLDrawRange& r = ranges[static_cast<size_t>(item.subMesh)];
@@ -434,10 +530,13 @@ void GLRenderer::Draw(const DrawItem& item, const Matrix4x4& viewProjection, Cam
         }
         case ItemKind::Line:
         case ItemKind::Particles: {
-            SetMaterialState(item.material, true, true, false);
+            Variant* v = SetMaterialState(item.material, true, true, false);
+            if (!v)
+                return;
             const glm::mat3 identity(1.0f);
-            glUniformMatrix4fv(program_->Uniform("uMVP"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-            glUniformMatrix3fv(program_->Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(identity));
+            glUniformMatrix4fv(v->mvp, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            if (v->normalMatrix >= 0)
+                glUniformMatrix3fv(v->normalMatrix, 1, GL_FALSE, glm::value_ptr(identity));
             if (item.kind == ItemKind::Line)
                 DrawLine(*static_cast<LineRenderer*>(item.renderer), camera, item.material);
             else

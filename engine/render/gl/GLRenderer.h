@@ -6,6 +6,7 @@
 // and that screenshots read back.
 //
 // Needs the GL context current for its whole life.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -74,7 +75,17 @@ private:
     struct DrawItem;
     void Collect(Camera& camera, std::vector<DrawItem>& items);
     void Draw(const DrawItem& item, const Matrix4x4& viewProjection, Camera& camera);
-    void SetMaterialState(const Material* material, bool forceVertexColor, bool twoSided, bool mirrored);
+    // A program per feature set (texture, vertex colour, light, cut-out), current while drawn.
+    struct Variant {
+        std::unique_ptr<GLProgram> program;
+        bool failed = false;
+        GLint mvp = -1, normalMatrix = -1, mainST = -1, color = -1, cutoff = -1, mainTex = -1;
+        GLint lightDir = -1, lightColor = -1, ambient = -1;
+        uint64_t lightEpoch = 0;  // the camera pass whose light it was given
+    };
+    Variant* BuildVariant(unsigned bits, std::string* error);
+    Variant* UseVariant(unsigned bits);  // null if it does not build (logged)
+    Variant* SetMaterialState(const Material* material, bool forceVertexColor, bool twoSided, bool mirrored);
     void DrawLine(LineRenderer& line, Camera& camera, const Material* material);
     void DrawParticles(ParticleSystemRenderer& renderer, Camera& camera, const Material* material);
     void FetchUI();
@@ -82,7 +93,9 @@ private:
     void PrintStats();
     void DrawUI(const UICanvasDrawList& list, const Rect* clip);
 
-    std::unique_ptr<GLProgram> program_;
+    std::array<Variant, 16> variants_;
+    Variant* current_ = nullptr;
+    uint64_t lightEpoch_ = 1;
     GLRenderTarget target_;
     GLDynamicMesh dynamic_;
     std::vector<GLVertex> scratch_;
