@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/gl/GLTextureCache.h"
 #include "engine/ui/UIDrawList.h"
 
@@ -127,6 +128,9 @@ struct GLRenderer::DrawItem {
     bool transparent = false;
     float distance = 0;  // view-space depth of the bounds centre
     size_t order = 0;
+    // A static batch's merged group, drawn where its first member would be.
+    StaticBatch* batch = nullptr;
+    StaticBatch::Group* group = nullptr;
 };
 
 
@@ -329,6 +333,11 @@ bool GLRenderer::SaveScreenshot(const std::string& path, std::string* error) con
 
 void GLRenderer::Collect(Camera& camera, std::vector<DrawItem>& items) {
     const Matrix4x4 view = camera.worldToCameraMatrix();
+    // Batches check their members first: what moved or switched off since draws alone.
+    ++passStamp_;
+    for (StaticBatch* b : StaticBatch::All())
+        if (Object::Lookup(b->id()) == b && !b->IsDestroying() && b->isActiveAndEnabled())
+            b->Refresh();
     size_t order = 0;
     for (Renderer* r : Renderer::All()) {
         ++order;
@@ -354,7 +363,23 @@ void GLRenderer::Collect(Camera& camera, std::vector<DrawItem>& items) {
             continue;
         int slots = 1;
         if (base.kind == ItemKind::Mesh) {
-            MeshPtr mesh = static_cast<MeshRenderer*>(r)->mesh();
+            auto* mr = static_cast<MeshRenderer*>(r);
+            if (StaticBatch::Group* group = StaticBatch::GroupOf(*mr)) {
+                if (group->drawnStamp == passStamp_)
+                    continue;  // an earlier member took the group
+                group->drawnStamp = passStamp_;
+                if (!group->mesh || !camera.IsVisible(group->worldBounds))
+                    continue;
+                DrawItem item = base;
+                item.batch = mr->batch();
+                item.group = group;
+                item.material = group->material.get();
+                item.queue = item.material->renderQueue();
+                item.distance = Mat4::MultiplyPoint3x4(view, group->worldBounds.center).z;
+                items.push_back(item);
+                continue;
+            }
+            MeshPtr mesh = mr->mesh();
             if (!mesh || mesh->vertexCount() == 0)
                 continue;
             if (!camera.IsVisible(r->bounds()))
@@ -502,10 +527,11 @@ void GLRenderer::Draw(const DrawItem& item, const Matrix4x4& viewProjection, Cam
     switch (item.kind) {
         case ItemKind::Mesh: {
             auto* mr = static_cast<MeshRenderer*>(item.renderer);
-            MeshPtr mesh = mr->mesh();
+            MeshPtr mesh = item.group ? item.group->mesh : mr->mesh();
             if (!mesh)
                 return;
-            const Matrix4x4 model = mr->transform()->localToWorldMatrix();
+            const Matrix4x4 model =
+                item.batch ? item.batch->localToWorld() : mr->transform()->localToWorldMatrix();
             const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
             Variant* v = SetMaterialState(item.material, false, false, mirrored);
             if (!v)

@@ -96,6 +96,7 @@ private:
     std::array<Variant, 16> variants_;
     Variant* current_ = nullptr;
     uint64_t lightEpoch_ = 1;
+    uint64_t passStamp_ = 0;  // one per camera pass, for static batch groups
     GLRenderTarget target_;
     GLDynamicMesh dynamic_;
     std::vector<GLVertex> scratch_;
