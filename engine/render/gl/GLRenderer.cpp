@@ -207,6 +207,8 @@ void GLRenderer::BeginFrame(int width, int height) {
     stats_ = FrameStats{};
     uiLists_.clear();
     uiFetched_ = false;
+    // Straight into the window when the last frame was shown at this size.
+    target_.SetDirect(windowCanTakeFrame_ && width == presentWidth_ && height == presentHeight_);
     target_.Resize(width, height);
     target_.Bind();
     glDisable(GL_SCISSOR_TEST);
@@ -318,7 +320,19 @@ void GLRenderer::DrawUI(const UICanvasDrawList& list, const Rect* clip) {
 }
 
 void GLRenderer::Present(int windowWidth, int windowHeight) {
+    if (!windowChecked_) {
+        // The window's own buffers must match the off-screen target's: a depth buffer
+        // of at least 24 bits, no multisampling.
+        windowChecked_ = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLint depth = 0, samples = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+        glGetIntegerv(GL_SAMPLES, &samples);
+        windowCanTakeFrame_ = glGetError() == GL_NO_ERROR && depth >= 24 && samples == 0;
+    }
     target_.BlitToWindow(windowWidth, windowHeight);
+    presentWidth_ = windowWidth;
+    presentHeight_ = windowHeight;
 }
 
 std::vector<uint8_t> GLRenderer::ReadPixels() const {

@@ -44,7 +44,8 @@ public:
     // once per frame when the first camera draws. Lists that name a camera go over that
     // camera's picture, clipped to its rect; the others over everything at EndFrame.
     void SetUIDrawLists(std::function<std::vector<UICanvasDrawList>()> provider);
-    // Shows the frame in the window's default framebuffer.
+    // Shows the frame in the window's default framebuffer. Once a frame has been shown,
+    // the next ones of the window's size are drawn into it directly.
     void Present(int windowWidth, int windowHeight);
 
     // The last frame, RGBA with row 0 at the bottom, alpha forced opaque.
@@ -96,7 +97,10 @@ private:
     std::array<Variant, 16> variants_;
     Variant* current_ = nullptr;
     uint64_t lightEpoch_ = 1;
-    uint64_t passStamp_ = 0;  // one per camera pass, for static batch groups
+    uint64_t passStamp_ = 0;
+    // The window's size at the last Present, and whether frames may go straight into it.
+    int presentWidth_ = -1, presentHeight_ = -1;
+    bool windowChecked_ = false, windowCanTakeFrame_ = false;  // one per camera pass, for static batch groups
     GLRenderTarget target_;
     GLDynamicMesh dynamic_;
     std::vector<GLVertex> scratch_;
