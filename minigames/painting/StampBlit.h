@@ -5,6 +5,7 @@
 // give the same bytes for every input (the fast one is checked against the plain one).
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/Math.h"
 
@@ -44,6 +45,37 @@ struct ImageRequest {
     int leftBound = 0, bottomBound = 0, rightBound = -1, topBound = -1;
 };
 
+// A stamp laid out once for the fast kernel (when the stamp is set, not per blit): each
+// row's colours as four planes r, g, b, a, so that the vector kernel loads them without
+// shuffles; each row's span of non-zero alpha; and whether every value is finite, with
+// the largest magnitude, which tells when the kernel may skip its clamp to 1.
+class PreparedStamp {
+public:
+    PreparedStamp() = default;
+    // Colours past count are transparent black, as in the blits.
+    PreparedStamp(const engine::Color* stamp, size_t count, int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    friend class StampBlit;
+    struct Span {
+        int begin = 0;
+        int end = 0;
+    };
+    const float* Plane(int row, int channel) const {
+        return planes_.data() + (static_cast<size_t>(row) * 4 + static_cast<size_t>(channel)) * width_;
+    }
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<float> planes_;
+    std::vector<Span> spans_;
+    bool finite_ = true;
+    double maxAbs_ = 0;
+};
+
 class StampBlit {
 public:
     // Blits the width x height stamp (colours 0..1, as made from bytes, bottom row first;
@@ -55,6 +87,8 @@ public:
     // skipped, and a vector kernel where the processor has one.
     static int Fast(RgbaView target, const engine::Color* stamp, size_t stampCount, int texX, int texY,
                     int width, int height, const StampRequest& request);
+    // The same, on a stamp prepared once: what the rasteriser uses.
+    static int Fast(RgbaView target, const PreparedStamp& stamp, int texX, int texY, const StampRequest& request);
     // Whether Fast runs its vector kernel on this processor.
     static bool FastUsesVectorKernel();
     // Tests switch the vector kernel off to check the scalar one too.
