@@ -124,7 +124,7 @@ PreparedStamp::PreparedStamp(const Color* stamp, size_t count, int width, int he
     for (int row = 0; row < height; ++row) {
         float* planes[4];
         for (int c = 0; c < 4; ++c) planes[c] = planes_.data() + (static_cast<size_t>(row) * 4 + c) * w;
-        Span span{width, 0};
+        PreparedStamp::Span span{width, 0};
         for (int col = 0; col < width; ++col) {
             const Color s = StampAt(stamp, count, static_cast<size_t>(row) * w + static_cast<size_t>(col));
             const float v[4] = {s.r, s.g, s.b, s.a};
@@ -140,7 +140,7 @@ PreparedStamp::PreparedStamp(const Color* stamp, size_t count, int width, int he
                 span.end = col + 1;
             }
         }
-        spans_[static_cast<size_t>(row)] = span.end > span.begin ? span : Span{};
+        spans_[static_cast<size_t>(row)] = span.end > span.begin ? span : PreparedStamp::Span{};
     }
 }
 
@@ -164,6 +164,50 @@ struct Flags {
     bool bounded;
     Color m;
 };
+
+// One blit: the stamp, the target and restore image, the stamp's rows and columns that
+// land on both, and whether rows may be trimmed to their visible span (and widened over
+// the transparent ends to whole steps of eight, for the vector kernel).
+struct Rect {
+    const PreparedStamp* stamp;
+    uint8_t* target;
+    int targetWidth;
+    const uint8_t* restore;
+    int restoreWidth;
+    int texX, texY;
+    Span rows, cols;
+    bool trim;
+    bool widen;
+};
+
+// The columns [c0, c1) of the row to blend; false when none.
+inline bool RowColumns(const Rect& r, int row, int& c0, int& c1) {
+    c0 = r.cols.begin;
+    c1 = r.cols.end;
+    if (!r.trim)
+        return true;
+    const PreparedStamp::Span span = r.stamp->RowSpan(row);
+    c0 = std::max(c0, span.begin);
+    c1 = std::min(c1, span.end);
+    if (c0 >= c1)
+        return false;
+    if (r.widen) {
+        // The trimmed transparent pixels leave every byte as it is, so that fewer rows
+        // end in a padded step.
+        const int steps = (c1 - c0 + 7) / 8 * 8;
+        c1 = std::min(r.cols.end, c0 + steps);
+        c0 = std::max(r.cols.begin, c1 - steps);
+    }
+    return true;
+}
+
+inline uint8_t* TargetAt(const Rect& r, int row, int col) {
+    return r.target + PixelIndex(r.texX + col, r.texY + row, r.targetWidth);
+}
+
+inline const uint8_t* RestoreAt(const Rect& r, int row, int col) {
+    return r.restore ? r.restore + PixelIndex(r.texX + col, r.texY + row, r.restoreWidth) : nullptr;
+}
 
 inline uint8_t Channel(float add, float mul, uint8_t target) {
     return StampBlit::ToByte(add + mul * StampBlit::ToFloat(target));
@@ -303,63 +347,68 @@ __attribute__((target("avx2,fma"))) inline void Step8(uint8_t* dst, const float*
 }
 
 template <bool kRestore, bool kMultiply, bool kAlphaAdds, bool kNeedsVisible, bool kClamp>
-__attribute__((target("avx2,fma"))) void VectorRowOf(const RowJob& job, const Flags& f) {
+__attribute__((target("avx2,fma"))) void VectorRectOf(const Rect& rect, const Flags& f) {
     const __m256 m[4] = {_mm256_set1_ps(f.m.r), _mm256_set1_ps(f.m.g), _mm256_set1_ps(f.m.b),
                          _mm256_set1_ps(f.m.a)};
     constexpr auto step = Step8<kRestore, kMultiply, kAlphaAdds, kNeedsVisible, kClamp>;
-    // Locals, so that the stores cannot make the compiler reload the job.
-    uint8_t* const dst = job.dst;
-    const float* const plane[4] = {job.plane[0], job.plane[1], job.plane[2], job.plane[3]};
-    const uint8_t* const restore = job.restore;
-    const int count = job.count;
-    int i = 0;
-    for (; i + 8 <= count; i += 8) step(dst + i * 4, plane, kRestore ? restore + i * 4 : nullptr, i, m);
-    if (i == count)
-        return;
-    // The last few pixels through one more step on copies padded with transparent black;
-    // lanes are independent, and only the real pixels are copied back.
-    const int n = count - i;
-    alignas(32) uint8_t px[32] = {}, rs[32] = {};
-    alignas(32) float tail[4][8] = {};
-    std::memcpy(px, dst + i * 4, static_cast<size_t>(n) * 4);
-    if (kRestore)
-        std::memcpy(rs, restore + i * 4, static_cast<size_t>(n) * 4);
-    for (int c = 0; c < 4; ++c) std::memcpy(tail[c], plane[c] + i, static_cast<size_t>(n) * sizeof(float));
-    const float* const tp[4] = {tail[0], tail[1], tail[2], tail[3]};
-    step(px, tp, rs, 0, m);
-    std::memcpy(dst + i * 4, px, static_cast<size_t>(n) * 4);
+    for (int row = rect.rows.begin; row < rect.rows.end; ++row) {
+        int c0, c1;
+        if (!RowColumns(rect, row, c0, c1))
+            continue;
+        uint8_t* const dst = TargetAt(rect, row, c0);
+        const float* const plane[4] = {rect.stamp->Plane(row, 0) + c0, rect.stamp->Plane(row, 1) + c0,
+                                       rect.stamp->Plane(row, 2) + c0, rect.stamp->Plane(row, 3) + c0};
+        const uint8_t* const restore = kRestore ? RestoreAt(rect, row, c0) : nullptr;
+        const int count = c1 - c0;
+        int i = 0;
+        for (; i + 8 <= count; i += 8) step(dst + i * 4, plane, kRestore ? restore + i * 4 : nullptr, i, m);
+        if (i == count)
+            continue;
+        // The last few pixels through one more step on copies padded with transparent
+        // black; lanes are independent, and only the real pixels are copied back.
+        const int n = count - i;
+        alignas(32) uint8_t px[32] = {}, rs[32] = {};
+        alignas(32) float tail[4][8] = {};
+        std::memcpy(px, dst + i * 4, static_cast<size_t>(n) * 4);
+        if (kRestore)
+            std::memcpy(rs, restore + i * 4, static_cast<size_t>(n) * 4);
+        for (int c = 0; c < 4; ++c) std::memcpy(tail[c], plane[c] + i, static_cast<size_t>(n) * sizeof(float));
+        const float* const tp[4] = {tail[0], tail[1], tail[2], tail[3]};
+        step(px, tp, rs, 0, m);
+        std::memcpy(dst + i * 4, px, static_cast<size_t>(n) * 4);
+    }
 }
 
-using RowFn = void (*)(const RowJob&, const Flags&);
+using RectFn = void (*)(const Rect&, const Flags&);
 
 template <bool kClamp>
-RowFn PickRow(const Flags& f) {
+RectFn PickRect(const Flags& f) {
     if (f.restore)
-        return VectorRowOf<true, false, false, false, kClamp>;
+        return VectorRectOf<true, false, false, false, kClamp>;
     const int key = (f.useMultiply ? 4 : 0) | (f.alphaAdds ? 2 : 0) | (f.alphaNeedsVisible ? 1 : 0);
     switch (key) {
         case 0:
-            return VectorRowOf<false, false, false, false, kClamp>;
+            return VectorRectOf<false, false, false, false, kClamp>;
         case 1:
-            return VectorRowOf<false, false, false, true, kClamp>;
+            return VectorRectOf<false, false, false, true, kClamp>;
         case 2:
-            return VectorRowOf<false, false, true, false, kClamp>;
+            return VectorRectOf<false, false, true, false, kClamp>;
         case 3:
-            return VectorRowOf<false, false, true, true, kClamp>;
+            return VectorRectOf<false, false, true, true, kClamp>;
         case 4:
-            return VectorRowOf<false, true, false, false, kClamp>;
+            return VectorRectOf<false, true, false, false, kClamp>;
         case 5:
-            return VectorRowOf<false, true, false, true, kClamp>;
+            return VectorRectOf<false, true, false, true, kClamp>;
         case 6:
-            return VectorRowOf<false, true, true, false, kClamp>;
+            return VectorRectOf<false, true, true, false, kClamp>;
         default:
-            return VectorRowOf<false, true, true, true, kClamp>;
+            return VectorRectOf<false, true, true, true, kClamp>;
     }
 }
 
 // One instance per combination of flags, so that the inner loop has no branches.
-RowFn VectorRow(const Flags& f) {
-    return f.bounded ? PickRow<false>(f) : PickRow<true>(f);
+RectFn VectorRect(const Flags& f) {
+    return f.bounded ? PickRect<false>(f) : PickRect<true>(f);
 }
 
 // Cut-out, eight pixels at a time: alpha only, and the count of pixels that reach the floor.
@@ -384,23 +433,30 @@ __attribute__((target("avx2,fma"))) inline unsigned CutOutStep(uint8_t* dst, con
     return static_cast<unsigned>(_mm256_movemask_ps(reached));
 }
 
-__attribute__((target("avx2,fma"))) int VectorCutOutRow(uint8_t* dst, const float* alpha, int count,
-                                                        float floorAlpha) {
+__attribute__((target("avx2,fma"))) int VectorCutOutRect(const Rect& rect, float floorAlpha) {
     const __m256 floorV = _mm256_set1_ps(floorAlpha);
     int cleared = 0;
-    int i = 0;
-    for (; i + 8 <= count; i += 8)
-        cleared += __builtin_popcount(CutOutStep(dst + i * 4, alpha + i, floorV));
-    if (i == count)
-        return cleared;
-    const int n = count - i;
-    alignas(32) uint8_t px[32] = {};
-    alignas(32) float tail[8] = {};
-    std::memcpy(px, dst + i * 4, static_cast<size_t>(n) * 4);
-    std::memcpy(tail, alpha + i, static_cast<size_t>(n) * sizeof(float));
-    // Only the real lanes count: a padded lane may pass a negative floor.
-    cleared += __builtin_popcount(CutOutStep(px, tail, floorV) & ((1u << n) - 1));
-    std::memcpy(dst + i * 4, px, static_cast<size_t>(n) * 4);
+    for (int row = rect.rows.begin; row < rect.rows.end; ++row) {
+        int c0, c1;
+        if (!RowColumns(rect, row, c0, c1))
+            continue;
+        uint8_t* const dst = TargetAt(rect, row, c0);
+        const float* const alpha = rect.stamp->Plane(row, 3) + c0;
+        const int count = c1 - c0;
+        int i = 0;
+        for (; i + 8 <= count; i += 8)
+            cleared += __builtin_popcount(CutOutStep(dst + i * 4, alpha + i, floorV));
+        if (i == count)
+            continue;
+        const int n = count - i;
+        alignas(32) uint8_t px[32] = {};
+        alignas(32) float tail[8] = {};
+        std::memcpy(px, dst + i * 4, static_cast<size_t>(n) * 4);
+        std::memcpy(tail, alpha + i, static_cast<size_t>(n) * sizeof(float));
+        // Only the real lanes count: a padded lane may pass a negative floor.
+        cleared += __builtin_popcount(CutOutStep(px, tail, floorV) & ((1u << n) - 1));
+        std::memcpy(dst + i * 4, px, static_cast<size_t>(n) * 4);
+    }
     return cleared;
 }
 #endif
@@ -408,8 +464,8 @@ __attribute__((target("avx2,fma"))) int VectorCutOutRow(uint8_t* dst, const floa
 // Whether every channel value stays finite and below 128 in magnitude, from the
 // stamp's largest value: |s * m * s * ma| for the colour term, (1 + |s * ma|) * 1 for
 // the target term, and the alpha sum.
-bool Bounded(const PreparedStamp& stamp, double maxAbs, bool finite, const Flags& f) {
-    if (!finite)
+bool Bounded(const PreparedStamp& stamp, const Flags& f) {
+    if (!stamp.finite())
         return false;
     double mc = 1, ma = 1;
     if (f.useMultiply) {
@@ -419,8 +475,7 @@ bool Bounded(const PreparedStamp& stamp, double maxAbs, bool finite, const Flags
         mc = std::max({std::fabs(double(f.m.r)), std::fabs(double(f.m.g)), std::fabs(double(f.m.b))});
         ma = std::fabs(double(f.m.a));
     }
-    (void)stamp;
-    const double s = maxAbs;
+    const double s = stamp.largestMagnitude();
     const double bound = s * mc * s * ma + (1 + s * ma) + s * ma + 1;
     return bound < 128.0;
 }
@@ -453,15 +508,14 @@ int StampBlit::Fast(RgbaView target, const Color* stamp, size_t stampCount, int 
 int StampBlit::Fast(RgbaView target, const PreparedStamp& stamp, int texX, int texY, const StampRequest& rq) {
     if (!target.data)
         return 0;
-    const int width = stamp.width_, height = stamp.height_;
-    Span rows = Clip(texY, height, target.height);
-    Span cols = Clip(texX, width, target.width);
+    Span rows = Clip(texY, stamp.height(), target.height);
+    Span cols = Clip(texX, stamp.width(), target.width);
     const bool restoreMode = rq.mode == StampRequest::Mode::Restore;
     if (restoreMode) {
         if (!rq.restore.data)
             return 0;
-        const Span rr = Clip(texY, height, rq.restore.height);
-        const Span rc = Clip(texX, width, rq.restore.width);
+        const Span rr = Clip(texY, stamp.height(), rq.restore.height);
+        const Span rc = Clip(texX, stamp.width(), rq.restore.width);
         rows = {std::max(rows.begin, rr.begin), std::min(rows.end, rr.end)};
         cols = {std::max(cols.begin, rc.begin), std::min(cols.end, rc.end)};
     }
@@ -473,55 +527,45 @@ int StampBlit::Fast(RgbaView target, const PreparedStamp& stamp, int texX, int t
     const float floorAlpha = static_cast<float>(rq.cutoutTreshold) / 255.0f;
     Flags f{restoreMode, !restoreMode && rq.useMultiplyColor, rq.modifyAlpha, rq.modifyAlpha && !rq.drawOnEmpty,
             false, rq.multiplyColor};
-    f.bounded = Bounded(stamp, stamp.maxAbs_, stamp.finite_, f);
+    f.bounded = Bounded(stamp, f);
     // With a finite multiply colour a transparent stamp pixel changes nothing, so the
     // transparent ends of each row can be skipped; inf or NaN would turn them into NaN.
     const bool trim =
         cutOut || restoreMode || !f.useMultiply ||
         (std::isfinite(f.m.r) && std::isfinite(f.m.g) && std::isfinite(f.m.b) && std::isfinite(f.m.a));
+    const Rect rect{&stamp,
+                    target.data,
+                    target.width,
+                    restoreMode ? rq.restore.data : nullptr,
+                    rq.restore.width,
+                    texX,
+                    texY,
+                    rows,
+                    cols,
+                    trim,
+                    trim && vector};
 #if STAMPBLIT_X86
-    const RowFn vectorRow = vector && !cutOut ? VectorRow(f) : nullptr;
+    if (vector) {
+        if (cutOut)
+            return VectorCutOutRect(rect, floorAlpha);
+        VectorRect(f)(rect, f);
+        return 0;
+    }
 #endif
     int cleared = 0;
     for (int row = rows.begin; row < rows.end; ++row) {
-        int c0 = cols.begin, c1 = cols.end;
-        if (trim) {
-            const PreparedStamp::Span span = stamp.spans_[static_cast<size_t>(row)];
-            c0 = std::max(c0, span.begin);
-            c1 = std::min(c1, span.end);
-            if (c0 >= c1)
-                continue;
-            if (vector) {
-                // Widen to whole steps of eight over the trimmed transparent pixels, which
-                // leave every byte as it is, so that fewer rows end in a padded step.
-                const int steps = (c1 - c0 + 7) / 8 * 8;
-                c1 = std::min(cols.end, c0 + steps);
-                c0 = std::max(cols.begin, c1 - steps);
-            }
-        }
-        uint8_t* dst = target.data + PixelIndex(texX + c0, texY + row, target.width);
+        int c0, c1;
+        if (!RowColumns(rect, row, c0, c1))
+            continue;
         if (cutOut) {
-            const float* alpha = stamp.Plane(row, 3) + c0;
-#if STAMPBLIT_X86
-            if (vector) {
-                cleared += VectorCutOutRow(dst, alpha, c1 - c0, floorAlpha);
-                continue;
-            }
-#endif
-            cleared += ScalarCutOutRow(dst, alpha, c1 - c0, floorAlpha);
+            cleared += ScalarCutOutRow(TargetAt(rect, row, c0), stamp.Plane(row, 3) + c0, c1 - c0, floorAlpha);
             continue;
         }
-        RowJob job{dst,
-                   {stamp.Plane(row, 0) + c0, stamp.Plane(row, 1) + c0, stamp.Plane(row, 2) + c0,
-                    stamp.Plane(row, 3) + c0},
-                   restoreMode ? rq.restore.data + PixelIndex(texX + c0, texY + row, rq.restore.width) : nullptr,
-                   c1 - c0};
-#if STAMPBLIT_X86
-        if (vectorRow) {
-            vectorRow(job, f);
-            continue;
-        }
-#endif
+        const RowJob job{TargetAt(rect, row, c0),
+                         {stamp.Plane(row, 0) + c0, stamp.Plane(row, 1) + c0, stamp.Plane(row, 2) + c0,
+                          stamp.Plane(row, 3) + c0},
+                         RestoreAt(rect, row, c0),
+                         c1 - c0};
         ScalarRow(job, f);
     }
     return cleared;

@@ -58,16 +58,20 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-private:
-    friend class StampBlit;
     struct Span {
         int begin = 0;
         int end = 0;
     };
+    // Channel 0..3 (r, g, b, a) of a row, width() floats.
     const float* Plane(int row, int channel) const {
         return planes_.data() + (static_cast<size_t>(row) * 4 + static_cast<size_t>(channel)) * width_;
     }
+    // The row's columns [begin, end) from its first to its last pixel of non-zero alpha.
+    Span RowSpan(int row) const { return spans_[static_cast<size_t>(row)]; }
+    bool finite() const { return finite_; }
+    double largestMagnitude() const { return maxAbs_; }
 
+private:
     int width_ = 0;
     int height_ = 0;
     std::vector<float> planes_;
