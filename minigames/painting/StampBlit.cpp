@@ -314,8 +314,8 @@ __attribute__((target("avx2,fma"))) inline void Step8(uint8_t* dst, const float*
         r = Blend<kClamp>(_mm256_mul_ps(sa, ByteToFloat(_mm256_and_si256(q, low))), inv, br);
         g = Blend<kClamp>(_mm256_mul_ps(sa, ByteToFloat(_mm256_and_si256(_mm256_srli_epi32(q, 8), low))), inv,
                           bg);
-        b = Blend<kClamp>(_mm256_mul_ps(sa, ByteToFloat(_mm256_and_si256(_mm256_srli_epi32(q, 16), low))), inv,
-                          bb);
+        b = Blend<kClamp>(_mm256_mul_ps(sa, ByteToFloat(_mm256_and_si256(_mm256_srli_epi32(q, 16), low))),
+                          inv, bb);
         a = Blend<kClamp>(_mm256_mul_ps(sa, ByteToFloat(_mm256_srli_epi32(q, 24))), inv, ba);
     } else {
         __m256 sr = _mm256_loadu_ps(plane[0] + i);
@@ -372,7 +372,8 @@ __attribute__((target("avx2,fma"))) void VectorRectOf(const Rect& rect, const Fl
         std::memcpy(px, dst + i * 4, static_cast<size_t>(n) * 4);
         if (kRestore)
             std::memcpy(rs, restore + i * 4, static_cast<size_t>(n) * 4);
-        for (int c = 0; c < 4; ++c) std::memcpy(tail[c], plane[c] + i, static_cast<size_t>(n) * sizeof(float));
+        for (int c = 0; c < 4; ++c)
+            std::memcpy(tail[c], plane[c] + i, static_cast<size_t>(n) * sizeof(float));
         const float* const tp[4] = {tail[0], tail[1], tail[2], tail[3]};
         step(px, tp, rs, 0, m);
         std::memcpy(dst + i * 4, px, static_cast<size_t>(n) * 4);
@@ -525,8 +526,9 @@ int StampBlit::Fast(RgbaView target, const PreparedStamp& stamp, int texX, int t
     const bool vector = FastUsesVectorKernel();
     const bool cutOut = rq.mode == StampRequest::Mode::CutOut;
     const float floorAlpha = static_cast<float>(rq.cutoutTreshold) / 255.0f;
-    Flags f{restoreMode, !restoreMode && rq.useMultiplyColor, rq.modifyAlpha, rq.modifyAlpha && !rq.drawOnEmpty,
-            false, rq.multiplyColor};
+    Flags f{restoreMode,    !restoreMode && rq.useMultiplyColor,
+            rq.modifyAlpha, rq.modifyAlpha && !rq.drawOnEmpty,
+            false,          rq.multiplyColor};
     f.bounded = Bounded(stamp, f);
     // With a finite multiply colour a transparent stamp pixel changes nothing, so the
     // transparent ends of each row can be skipped; inf or NaN would turn them into NaN.
@@ -558,7 +560,8 @@ int StampBlit::Fast(RgbaView target, const PreparedStamp& stamp, int texX, int t
         if (!RowColumns(rect, row, c0, c1))
             continue;
         if (cutOut) {
-            cleared += ScalarCutOutRow(TargetAt(rect, row, c0), stamp.Plane(row, 3) + c0, c1 - c0, floorAlpha);
+            cleared +=
+                ScalarCutOutRow(TargetAt(rect, row, c0), stamp.Plane(row, 3) + c0, c1 - c0, floorAlpha);
             continue;
         }
         const RowJob job{TargetAt(rect, row, c0),

@@ -87,12 +87,14 @@ public:
     // (texX, texY), clipped to the target. Returns the pixels the cut-out mode cleared.
     static int Reference(RgbaView target, const engine::Color* stamp, size_t stampCount, int texX, int texY,
                          int width, int height, const StampRequest& request);
-    // The same result, faster: per-stamp products hoisted, transparent row margins
-    // skipped, and a vector kernel where the processor has one.
+    // The same result, faster: transparent row margins skipped and a vector kernel where
+    // the processor has one. Lays the stamp out on every call (a stamp short of its
+    // colours goes to the plain loop); the rasteriser prepares its stamp once instead.
     static int Fast(RgbaView target, const engine::Color* stamp, size_t stampCount, int texX, int texY,
                     int width, int height, const StampRequest& request);
     // The same, on a stamp prepared once: what the rasteriser uses.
-    static int Fast(RgbaView target, const PreparedStamp& stamp, int texX, int texY, const StampRequest& request);
+    static int Fast(RgbaView target, const PreparedStamp& stamp, int texX, int texY,
+                    const StampRequest& request);
     // Whether Fast runs its vector kernel on this processor.
     static bool FastUsesVectorKernel();
     // Tests switch the vector kernel off to check the scalar one too.

@@ -493,7 +493,8 @@ TEST_P(FastKernelTest, PreparedStampMatchesTheReferenceOnEveryTargetByteAndStamp
     for (const StampRequest& rq : requests)
         for (int texX : {0, -3, 5}) {
             auto ref = base, fast = base;
-            const int a = StampBlit::Reference({ref.data(), N, N}, stamp.data(), stamp.size(), texX, 0, N, N, rq);
+            const int a =
+                StampBlit::Reference({ref.data(), N, N}, stamp.data(), stamp.size(), texX, 0, N, N, rq);
             const int b = StampBlit::Fast({fast.data(), N, N}, whole, texX, 0, rq);
             const std::string what = "mode " + std::to_string(static_cast<int>(rq.mode)) + " multiply " +
                                      std::to_string(rq.multiplyColor.r) + " flags " +
@@ -507,12 +508,14 @@ TEST_P(FastKernelTest, PreparedStampMatchesTheReferenceOnEveryTargetByteAndStamp
     for (int w = 1; w <= 17; ++w) {
         std::vector<Color> narrow(static_cast<size_t>(w) * N);
         for (int y = 0; y < N; ++y)
-            for (int x = 0; x < w; ++x) narrow[static_cast<size_t>(y) * w + x] = stamp[static_cast<size_t>(y) * N + x];
+            for (int x = 0; x < w; ++x)
+                narrow[static_cast<size_t>(y) * w + x] = stamp[static_cast<size_t>(y) * N + x];
         const PreparedStamp prepared(narrow.data(), narrow.size(), w, N);
         for (const StampRequest& rq : requests) {
             auto ref = base, fast = base;
             for (int texX = 0; texX + w <= N; texX += w + 3) {
-                const int a = StampBlit::Reference({ref.data(), N, N}, narrow.data(), narrow.size(), texX, 0, w, N, rq);
+                const int a =
+                    StampBlit::Reference({ref.data(), N, N}, narrow.data(), narrow.size(), texX, 0, w, N, rq);
                 const int b = StampBlit::Fast({fast.data(), N, N}, prepared, texX, 0, rq);
                 ASSERT_EQ(a, b) << "width " << w << " at " << texX;
             }
@@ -530,8 +533,8 @@ TEST_P(FastKernelTest, PreparedStampWithOutOfRangeValuesMatchesTheReference) {
     constexpr int W = 40, H = 12;
     std::vector<Color> stamp(W * H);
     for (Color& c : stamp)
-        c = Color(odd[rng() % std::size(odd)], odd[rng() % std::size(odd)], static_cast<float>(rng() % 256) / 255.0f,
-                  odd[rng() % std::size(odd)]);
+        c = Color(odd[rng() % std::size(odd)], odd[rng() % std::size(odd)],
+                  static_cast<float>(rng() % 256) / 255.0f, odd[rng() % std::size(odd)]);
     std::vector<uint8_t> base(W * H * 4);
     for (auto& b : base) b = static_cast<uint8_t>(rng());
     const PreparedStamp prepared(stamp.data(), stamp.size(), W, H);
@@ -544,7 +547,8 @@ TEST_P(FastKernelTest, PreparedStampWithOutOfRangeValuesMatchesTheReference) {
             rq.multiplyColor = Color(0.5f, 2.0f, -1.0f, 0.7f);
             rq.restore = {base.data(), W, H};
             auto ref = base, fast = base;
-            const int a = StampBlit::Reference({ref.data(), W, H}, stamp.data(), stamp.size(), 0, 0, W, H, rq);
+            const int a =
+                StampBlit::Reference({ref.data(), W, H}, stamp.data(), stamp.size(), 0, 0, W, H, rq);
             const int b = StampBlit::Fast({fast.data(), W, H}, prepared, 0, 0, rq);
             EXPECT_EQ(a, b);
             EXPECT_EQ(ref, fast) << "mode " << static_cast<int>(mode) << " multiply " << useM;
