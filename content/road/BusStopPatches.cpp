@@ -10,8 +10,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StaticBatch.h"
 #include "game/road/Building.h"
@@ -122,7 +122,8 @@ Patch* BayPatch(const std::string& name, float shelterZ, const std::vector<Vecto
         batch->Add(g->GetComponent<engine::MeshRenderer>());
         return g;
     };
-    GameObject* ground = fixed(Box("Ground", kGrass, root, {0, -0.25f, 0}, {2 * kHalfTile, 0.5f, 2 * kHalfTile}));
+    GameObject* ground =
+        fixed(Box("Ground", kGrass, root, {0, -0.25f, 0}, {2 * kHalfTile, 0.5f, 2 * kHalfTile}));
     ground->AddComponent<engine::BoxCollider>();
     fixed(Box("Road", kRoad, root, {0, 0.01f, 0}, {kRoadWidth, 0.02f, 2 * kHalfTile}));
     fixed(Box("EdgeLine", kLine, root, {-kHalfRoad + 0.4f, 0.025f, 0}, {0.2f, 0.02f, 2 * kHalfTile}));

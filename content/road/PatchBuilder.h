@@ -125,9 +125,11 @@ public:
         Static(Box("Road", m_.road, mid + Vector3(0, 0.01f, 0), {kRoadWidth, 0.02f, length}, yaw));
         const float edge = kHalfRoad - kLineInset;
         if (leftEdge)
-            Static(Box("EdgeLine", m_.line, mid - right * edge + Vector3(0, 0.025f, 0), {0.2f, 0.02f, length}, yaw));
+            Static(Box("EdgeLine", m_.line, mid - right * edge + Vector3(0, 0.025f, 0), {0.2f, 0.02f, length},
+                       yaw));
         if (rightEdge)
-            Static(Box("EdgeLine", m_.line, mid + right * edge + Vector3(0, 0.025f, 0), {0.2f, 0.02f, length}, yaw));
+            Static(Box("EdgeLine", m_.line, mid + right * edge + Vector3(0, 0.025f, 0), {0.2f, 0.02f, length},
+                       yaw));
         if (dashes)
             for (float s = 1.0f; s + 2.0f <= length; s += 4.0f)
                 Static(Box("CentreLine", m_.line, a + dir * (s + 1.0f) + Vector3(0, 0.025f, 0),
@@ -140,7 +142,8 @@ public:
     // ribbons at distinct heights: no overlapping coplanar pieces, smooth outer edges.
     void Arc(const Vector3& centre, float radius, float sx) {
         const float edge = kHalfRoad - kLineInset;
-        Static(Ribbon("Road", m_.road, centre, radius - kHalfRoad, radius + kHalfRoad, sx, 0.0f, 90.0f, 0.02f));
+        Static(
+            Ribbon("Road", m_.road, centre, radius - kHalfRoad, radius + kHalfRoad, sx, 0.0f, 90.0f, 0.02f));
         for (float r : {radius - edge, radius + edge})
             Static(Ribbon("EdgeLine", m_.line, centre, r - 0.1f, r + 0.1f, sx, 0.0f, 90.0f, 0.035f));
         // Dashes of about 2 units with gaps of 2, as on the straights.
@@ -149,8 +152,8 @@ public:
         const float step = 90.0f / static_cast<float>(dashes);
         for (int k = 0; k < dashes; ++k) {
             const float a0 = (k + 0.25f) * step;
-            Static(Ribbon("CentreLine", m_.line, centre, radius - 0.1f, radius + 0.1f, sx, a0, a0 + step * 0.5f,
-                          0.035f));
+            Static(Ribbon("CentreLine", m_.line, centre, radius - 0.1f, radius + 0.1f, sx, a0,
+                          a0 + step * 0.5f, 0.035f));
         }
     }
 

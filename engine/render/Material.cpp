@@ -179,7 +179,8 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
 namespace engine {
 
 bool Material::SameParameters(const Material& other) const {
-    auto sameTextures = [](const std::map<std::string, TextureSlot>& a, const std::map<std::string, TextureSlot>& b) {
+    auto sameTextures = [](const std::map<std::string, TextureSlot>& a,
+                           const std::map<std::string, TextureSlot>& b) {
         if (a.size() != b.size())
             return false;
         for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)

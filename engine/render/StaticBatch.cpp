@@ -67,12 +67,14 @@ void StaticBatch::Add(MeshRenderer* renderer) {
         return;
     if (StaticBatch* other = renderer->batch_.Get(); other) {
         if (other != this)
-            Debug::LogError("StaticBatch: " + renderer->gameObject()->name() + " is already in another batch");
+            Debug::LogError("StaticBatch: " + renderer->gameObject()->name() +
+                            " is already in another batch");
         return;
     }
     Matrix4x4 relative;
     if (!RelativePose(renderer->transform(), transform(), &relative)) {
-        Debug::LogError("StaticBatch: " + renderer->gameObject()->name() + " is not under " + gameObject()->name());
+        Debug::LogError("StaticBatch: " + renderer->gameObject()->name() + " is not under " +
+                        gameObject()->name());
         return;
     }
     renderer->batch_ = this;
@@ -87,19 +89,22 @@ Matrix4x4 StaticBatch::localToWorld() const {
 }
 
 size_t StaticBatch::batchedCount() const {
-    return static_cast<size_t>(std::count_if(members_.begin(), members_.end(), [](const Member& m) { return m.batched; }));
+    return static_cast<size_t>(
+        std::count_if(members_.begin(), members_.end(), [](const Member& m) { return m.batched; }));
 }
 
 StaticBatch::Group* StaticBatch::GroupOf(const MeshRenderer& renderer) {
     StaticBatch* b = renderer.batch_.Get();
-    if (!b || renderer.batchGroup_ < 0 || renderer.IsDestroying() || !b->isActiveAndEnabled() || b->IsDestroying())
+    if (!b || renderer.batchGroup_ < 0 || renderer.IsDestroying() || !b->isActiveAndEnabled() ||
+        b->IsDestroying())
         return nullptr;
     return &b->groups_[static_cast<size_t>(renderer.batchGroup_)];
 }
 
 bool StaticBatch::StillFits(Member& m) {
     MeshRenderer* r = m.renderer.Get();
-    if (!Alive(r) || !r->enabled() || !r->gameObject()->activeInHierarchy() || r->gameObject()->layer() != m.layer)
+    if (!Alive(r) || !r->enabled() || !r->gameObject()->activeInHierarchy() ||
+        r->gameObject()->layer() != m.layer)
         return false;
     const auto& mats = r->sharedMaterials();
     if (mats.size() != 1 || mats[0] != m.material)
@@ -108,7 +113,8 @@ bool StaticBatch::StillFits(Member& m) {
     // a member with a look-alike stays only while the two still look alike.
     const Group& group = groups_[static_cast<size_t>(m.group)];
     if (m.material != group.material &&
-        (m.material->changeCount() != m.materialChange || group.material->changeCount() != group.materialChange) &&
+        (m.material->changeCount() != m.materialChange ||
+         group.material->changeCount() != group.materialChange) &&
         !m.material->SameParameters(*group.material))
         return false;
     m.materialChange = m.material->changeCount();

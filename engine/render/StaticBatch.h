@@ -36,7 +36,7 @@ public:
     struct Group {
         MaterialPtr material;  // the first member's
         uint64_t materialChange = 0;
-        MeshPtr mesh;          // in this object's space
+        MeshPtr mesh;  // in this object's space
         int layer = 0;
         Bounds worldBounds;
         size_t members = 0;

@@ -133,7 +133,6 @@ struct GLRenderer::DrawItem {
     StaticBatch::Group* group = nullptr;
 };
 
-
 GLRenderer::Variant* GLRenderer::BuildVariant(unsigned bits, std::string* error) {
     Variant& v = variants_[bits];
     if (v.program || v.failed)
@@ -326,7 +325,8 @@ void GLRenderer::Present(int windowWidth, int windowHeight) {
         windowChecked_ = true;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         GLint depth = 0, samples = 0;
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &depth);
         glGetIntegerv(GL_SAMPLES, &samples);
         windowCanTakeFrame_ = glGetError() == GL_NO_ERROR && depth >= 24 && samples == 0;
     }

@@ -37,7 +37,8 @@ protected:
         ASSERT_TRUE(window_) << error;
         renderer_ = engine::GLRenderer::Create(&error);
         ASSERT_TRUE(renderer_) << error;
-        world.System<engine::RenderSystem>().SetDrawHook([this](engine::Camera& c) { renderer_->DrawCamera(c); });
+        world.System<engine::RenderSystem>().SetDrawHook(
+            [this](engine::Camera& c) { renderer_->DrawCamera(c); });
         content::RegisterBuild();
         engine::SceneManager::LoadScene(content::DrivingScene::kName);
         Step(3);

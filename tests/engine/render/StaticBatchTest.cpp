@@ -107,7 +107,8 @@ TEST_F(StaticBatchTest, MergedMeshIsTheSumOfItsPartsInTheBatchSpace) {
             const Vector3 got = merged.vertices()[static_cast<size_t>(vertex + i)];
             EXPECT_NEAR(Vec3::Distance(want, got), 0.0f, 1e-4f) << r->gameObject()->name() << " vertex " << i;
             // Normals keep their direction.
-            const Vector3 n = Vec3::Normalized(Mat4::MultiplyVector(rel, part.normals()[static_cast<size_t>(i)]));
+            const Vector3 n =
+                Vec3::Normalized(Mat4::MultiplyVector(rel, part.normals()[static_cast<size_t>(i)]));
             const Vector3 gn = Vec3::Normalized(merged.normals()[static_cast<size_t>(vertex + i)]);
             EXPECT_GT(Vec3::Dot(n, gn), 0.999f) << "normal " << i;
         }
@@ -140,9 +141,11 @@ TEST_F(StaticBatchTest, MovingTheBatchMovesItsBoundsNotItsMembership) {
     root_->transform()->Translate({0, 0, 40}, Space::World);
     batch_->Refresh();
     ASSERT_NE(StaticBatch::GroupOf(*a), nullptr);
-    EXPECT_NEAR(Vec3::Distance(StaticBatch::GroupOf(*a)->worldBounds.center, before.center + Vector3(0, 0, 40)), 0.0f,
+    EXPECT_NEAR(
+        Vec3::Distance(StaticBatch::GroupOf(*a)->worldBounds.center, before.center + Vector3(0, 0, 40)), 0.0f,
+        1e-3f);
+    EXPECT_NEAR(Vec3::Distance(StaticBatch::GroupOf(*a)->worldBounds.center, a->bounds().center), 0.0f,
                 1e-3f);
-    EXPECT_NEAR(Vec3::Distance(StaticBatch::GroupOf(*a)->worldBounds.center, a->bounds().center), 0.0f, 1e-3f);
 }
 
 struct LeaveCase {
@@ -182,23 +185,32 @@ TEST_P(StaticBatchLeaveTest, AChangedMemberLeavesAndTheRestIsMergedAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, StaticBatchLeaveTest,
-    testing::Values(
-        LeaveCase{"Moved", [](MeshRenderer& r) { r.transform()->Translate({0, 1, 0}); }},
-        LeaveCase{"Scaled", [](MeshRenderer& r) { r.transform()->SetLocalScale({2, 2, 2}); }},
-        LeaveCase{"Reparented",
-                  [](MeshRenderer& r) { r.transform()->SetParent(GameObject::Create("Elsewhere")->transform()); }},
-        LeaveCase{"RendererDisabled", [](MeshRenderer& r) { r.SetEnabled(false); }},
-        LeaveCase{"ObjectDeactivated", [](MeshRenderer& r) { r.gameObject()->SetActive(false); }},
-        LeaveCase{"LayerChanged", [](MeshRenderer& r) { r.gameObject()->SetLayer(4); }},
-        LeaveCase{"MaterialSwapped", [](MeshRenderer& r) { r.SetSharedMaterial(Diffuse(Color::white())); }},
-        LeaveCase{"OwnMaterialCopied", [](MeshRenderer& r) { r.material(); }},
-        LeaveCase{"MaterialColourChanged", [](MeshRenderer& r) { r.sharedMaterial()->SetColor(Color::red()); }},
-        LeaveCase{"MeshEdited",
-                  [](MeshRenderer& r) {
-                      auto mesh = std::make_shared<Mesh>(*r.mesh());
-                      r.GetComponent<MeshFilter>()->SetSharedMesh(mesh);
-                  }},
-        LeaveCase{"Destroyed", [](MeshRenderer& r) { DestroyImmediate(r.gameObject()); }}),
+    testing::Values(LeaveCase{"Moved",
+                              [](MeshRenderer& r) {
+                                  r.transform()->Translate({0, 1, 0});
+                              }},
+                    LeaveCase{"Scaled",
+                              [](MeshRenderer& r) {
+                                  r.transform()->SetLocalScale({2, 2, 2});
+                              }},
+                    LeaveCase{"Reparented",
+                              [](MeshRenderer& r) {
+                                  r.transform()->SetParent(GameObject::Create("Elsewhere")->transform());
+                              }},
+                    LeaveCase{"RendererDisabled", [](MeshRenderer& r) { r.SetEnabled(false); }},
+                    LeaveCase{"ObjectDeactivated", [](MeshRenderer& r) { r.gameObject()->SetActive(false); }},
+                    LeaveCase{"LayerChanged", [](MeshRenderer& r) { r.gameObject()->SetLayer(4); }},
+                    LeaveCase{"MaterialSwapped",
+                              [](MeshRenderer& r) { r.SetSharedMaterial(Diffuse(Color::white())); }},
+                    LeaveCase{"OwnMaterialCopied", [](MeshRenderer& r) { r.material(); }},
+                    LeaveCase{"MaterialColourChanged",
+                              [](MeshRenderer& r) { r.sharedMaterial()->SetColor(Color::red()); }},
+                    LeaveCase{"MeshEdited",
+                              [](MeshRenderer& r) {
+                                  auto mesh = std::make_shared<Mesh>(*r.mesh());
+                                  r.GetComponent<MeshFilter>()->SetSharedMesh(mesh);
+                              }},
+                    LeaveCase{"Destroyed", [](MeshRenderer& r) { DestroyImmediate(r.gameObject()); }}),
     [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StaticBatchTest, AChangeToTheGroupsOwnMaterialKeepsItsUsersAndDropsTheLookAlikes) {
