@@ -288,6 +288,7 @@ void GLRenderer::DrawUI(const UICanvasDrawList& list, const Rect* clip) {
     glUniformMatrix4fv(v->mvp, 1, GL_FALSE, glm::value_ptr(toClip));
     glUniform4f(v->color, 1, 1, 1, 1);
     glUniform4f(v->mainST, 1, 1, 0, 0);
+    v->materialId = 0;  // its uniforms are no material's now
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -316,6 +317,11 @@ void GLRenderer::DrawUI(const UICanvasDrawList& list, const Rect* clip) {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    ForgetState();
+}
+
+void GLRenderer::ForgetState() {
+    blendState_ = depthMaskState_ = cullState_ = -1;
 }
 
 void GLRenderer::Present(int windowWidth, int windowHeight) {
@@ -462,6 +468,7 @@ void GLRenderer::DrawCamera(Camera& camera) {
 
     ++lightEpoch_;  // the light may have changed since the last camera
     current_ = nullptr;
+    ForgetState();
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -494,45 +501,59 @@ GLRenderer::Variant* GLRenderer::SetMaterialState(const Material* m, bool forceV
     Variant* v = UseVariant(bits);
     if (!v)
         return nullptr;
-    Color c = Color::white();
-    if (s->usesColor) {
-        // Particle shaders tint with twice "_TintColor" (grey, the default, leaves colours as they are).
-        if (s->FindProperty("_TintColor") && !s->FindProperty("_Color"))
-            c = m->GetColor("_TintColor") * 2.0f;
-        else
-            c = m->color();
+    // A program keeps its uniforms: the same material, unchanged, needs none of them again.
+    if (v->materialId != m->id() || v->materialChange != m->changeCount()) {
+        Color c = Color::white();
+        if (s->usesColor) {
+            // Particle shaders tint with twice "_TintColor" (grey, the default, leaves colours as they are).
+            if (s->FindProperty("_TintColor") && !s->FindProperty("_Color"))
+                c = m->GetColor("_TintColor") * 2.0f;
+            else
+                c = m->color();
+        }
+        glUniform4f(v->color, c.r, c.g, c.b, c.a);
+        if (s->usesMainTexture) {
+            Vector2 scale = m->mainTextureScale();
+            Vector2 offset = m->mainTextureOffset();
+            glUniform4f(v->mainST, scale.x, scale.y, offset.x, offset.y);
+        }
+        if (bits & kCutout)
+            glUniform1f(v->cutoff, m->HasProperty("_Cutoff") ? m->GetFloat("_Cutoff") : 0.5f);
+        v->materialId = m->id();
+        v->materialChange = m->changeCount();
     }
-    glUniform4f(v->color, c.r, c.g, c.b, c.a);
-    if (s->usesMainTexture) {
-        Vector2 scale = m->mainTextureScale();
-        Vector2 offset = m->mainTextureOffset();
-        glUniform4f(v->mainST, scale.x, scale.y, offset.x, offset.y);
+    // Bound every time: the texture may have new pixels to upload.
+    if (s->usesMainTexture)
         GLTextureCache::Bind(m->mainTexture().get());
-    }
-    if (bits & kCutout)
-        glUniform1f(v->cutoff, m->HasProperty("_Cutoff") ? m->GetFloat("_Cutoff") : 0.5f);
-    switch (s->blend) {
-        case BlendMode::AlphaBlend:
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        case BlendMode::Additive:
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            break;
-        default:
+    const int blend = s->blend == BlendMode::AlphaBlend ? 1 : s->blend == BlendMode::Additive ? 2 : 0;
+    if (blend != blendState_) {
+        if (blend == 0) {
             glDisable(GL_BLEND);
-            break;
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, blend == 1 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
+        }
+        blendState_ = blend;
     }
-    glDepthMask(s->zWrite ? GL_TRUE : GL_FALSE);
-    if (twoSided || s->cull == CullMode::Off) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(s->cull == CullMode::Front ? GL_FRONT : GL_BACK);
-        // Front faces are clockwise in the engine's left-handed frame; a mirroring
-        // transform turns them around.
-        glFrontFace(mirrored ? GL_CCW : GL_CW);
+    const int depthMask = s->zWrite ? 1 : 0;
+    if (depthMask != depthMaskState_) {
+        glDepthMask(depthMask ? GL_TRUE : GL_FALSE);
+        depthMaskState_ = depthMask;
+    }
+    // 0: no culling; else the culled side and the winding of front faces.
+    const int cull = (twoSided || s->cull == CullMode::Off) ? 0
+                                                            : 1 + (s->cull == CullMode::Front ? 2 : 0) + (mirrored ? 1 : 0);
+    if (cull != cullState_) {
+        if (cull == 0) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(s->cull == CullMode::Front ? GL_FRONT : GL_BACK);
+            // Front faces are clockwise in the engine's left-handed frame; a mirroring
+            // transform turns them around.
+            glFrontFace(mirrored ? GL_CCW : GL_CW);
+        }
+        cullState_ = cull;
     }
     return v;
 }

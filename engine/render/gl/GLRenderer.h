@@ -83,6 +83,7 @@ private:
         GLint mvp = -1, normalMatrix = -1, mainST = -1, color = -1, cutoff = -1, mainTex = -1;
         GLint lightDir = -1, lightColor = -1, ambient = -1;
         uint64_t lightEpoch = 0;  // the camera pass whose light it was given
+        uint64_t materialId = 0, materialChange = 0;  // whose uniforms it holds
     };
     Variant* BuildVariant(unsigned bits, std::string* error);
     Variant* UseVariant(unsigned bits);  // null if it does not build (logged)
@@ -98,6 +99,10 @@ private:
     Variant* current_ = nullptr;
     uint64_t lightEpoch_ = 1;
     uint64_t passStamp_ = 0;
+    // Blend, depth write and culling as last set (-1: unknown), so that runs of the same
+    // state cost no GL calls.
+    int blendState_ = -1, depthMaskState_ = -1, cullState_ = -1;
+    void ForgetState();
     // The window's size at the last Present, and whether frames may go straight into it.
     int presentWidth_ = -1, presentHeight_ = -1;
     bool windowChecked_ = false, windowCanTakeFrame_ = false;  // one per camera pass, for static batch groups

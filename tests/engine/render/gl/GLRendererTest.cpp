@@ -347,5 +347,28 @@ TEST_F(GLRendererTest, AShownFrameSizeIsDrawnStraightIntoTheWindowWithTheSamePix
     EXPECT_EQ(renderer_->ReadPixels().size(), static_cast<size_t>(kW / 2) * (kH / 2) * 4);
 }
 
+TEST_F(GLRendererTest, UniformsKeptBetweenDrawsFollowEveryMaterialAndItsChanges) {
+    Ortho();
+    // Two materials of one program in turn, then a change of one between frames, then a
+    // material swapped for a new one.
+    auto left = Colored("Unlit/Color", Color::red());
+    auto right = Colored("Unlit/Color", Color::green());
+    GameObject* a = Quad(left, {-0.25f, 0, 0});
+    a->transform()->SetLocalScale({0.5f, 1, 1});
+    GameObject* b = Quad(right, {0.25f, 0, 0});
+    b->transform()->SetLocalScale({0.5f, 1, 1});
+    Frame();
+    ExpectNear(At(8, 16), {255, 0, 0}, "left");
+    ExpectNear(At(24, 16), {0, 255, 0}, "right");
+    left->SetColor(Color::blue());
+    Frame();
+    ExpectNear(At(8, 16), {0, 0, 255}, "left after its change");
+    ExpectNear(At(24, 16), {0, 255, 0}, "right unchanged");
+    // A new material object with the same look as before keeps drawing right.
+    b->GetComponent<MeshRenderer>()->SetSharedMaterial(Colored("Unlit/Color", Color::white()));
+    Frame();
+    ExpectNear(At(24, 16), {255, 255, 255}, "right with a new material");
+}
+
 }  // namespace
 }  // namespace engine
