@@ -1,7 +1,7 @@
 #include "app/App.h"
-#include "platform/webview/gtk/WebKitGtkViewFactory.h"
+#include "app/DesktopWebView.h"
 
 int main(int argc, char** argv) {
-    platform::WebKitGtkViewFactory::Register();
+    app::RegisterDesktopWebView();
     return app::App::Main(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -6,6 +6,13 @@
 
 namespace Tov::CrossPromotion {
 
+namespace {
+// A message with neither text nor picture would show as an empty box beside the teaser.
+bool PopUpShown(const CPDataPopUpMsg& m) {
+    return !m.hide && (!m.text.empty() || !m.imageSprite.empty());
+}
+}  // namespace
+
 void CPNewsDataManager::FillUIWithCPData() {
     if (const CPData* data = CPDataManager::IsPresent() ? CPDataManager::Data() : nullptr)
         FillUIWithCPData(data->newsPage);
@@ -26,7 +33,7 @@ void CPNewsDataManager::FillUIWithCPData(const CPDataNewsPage& data) {
     if (engine::Image* image = newsBGImage.Get())
         image->SetColor(engine::Color::white());
     if (engine::GameObject* popUp = popUpObjectToHide.Get())
-        popUp->SetActive(!data.popUpMsg.hide);
+        popUp->SetActive(PopUpShown(data.popUpMsg));
 }
 
 void CPPromoDataManager::FillUIWithCPData() {
@@ -40,7 +47,7 @@ void CPPromoDataManager::FillUIWithCPData(const CPDataPromoPage& data) {
     if (engine::Text* t = popUpText.Get())
         t->SetText(data.popUpMsg.text);
     // "hide" hides the pop-up, as on the news page.
-    ShowHidePopUp(!data.popUpMsg.hide);
+    ShowHidePopUp(PopUpShown(data.popUpMsg));
 }
 
 void CPPromoDataManager::ShowHidePopUp(bool show) {

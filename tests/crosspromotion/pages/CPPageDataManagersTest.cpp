@@ -60,6 +60,8 @@ protected:
 struct PopUpCase {
     const char* name;
     bool hide;
+    const char* text;
+    bool picture;
     bool shown;
 };
 
@@ -69,22 +71,30 @@ TEST_P(CPPopUpTest, BothTeasersHideTheirPopUpWhenTheDataSaysHide) {
     CPNewsDataManager* news = News();
     CPDataNewsPage newsData;
     newsData.popUpMsg.hide = GetParam().hide;
-    newsData.popUpMsg.text = "Look!";
+    newsData.popUpMsg.text = GetParam().text;
+    if (GetParam().picture)
+        newsData.popUpMsg.imageSprite = Png();
     news->FillUIWithCPData(newsData);
     EXPECT_EQ(news->popUpObjectToHide->activeSelf(), GetParam().shown);
-    EXPECT_EQ(news->popUpText->text(), "Look!");
+    EXPECT_EQ(news->popUpText->text(), GetParam().text);
 
     CPPromoDataManager* promo = Promo();
     CPDataPromoPage promoData;
     promoData.popUpMsg.hide = GetParam().hide;
-    promoData.popUpMsg.text = "Play!";
+    promoData.popUpMsg.text = GetParam().text;
+    if (GetParam().picture)
+        promoData.popUpMsg.imageSprite = Png();
     promo->FillUIWithCPData(promoData);
     EXPECT_EQ(promo->popUpObjectToHide->activeSelf(), GetParam().shown);
-    EXPECT_EQ(promo->popUpText->text(), "Play!");
+    EXPECT_EQ(promo->popUpText->text(), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(PopUp, CPPopUpTest,
-                         ::testing::Values(PopUpCase{"Hide", true, false}, PopUpCase{"Show", false, true}),
+                         ::testing::Values(PopUpCase{"Hide", true, "Look!", true, false},
+                                           PopUpCase{"Show", false, "Look!", false, true},
+                                           PopUpCase{"PictureOnly", false, "", true, true},
+                                           // No message in the data: no empty box.
+                                           PopUpCase{"Empty", false, "", false, false}),
                          [](const ::testing::TestParamInfo<PopUpCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CPPageDataManagersTest, TheNewsTeaserShowsItsRigsBubbleTextAndPicturesWhitened) {
