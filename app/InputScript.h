@@ -26,6 +26,7 @@ struct ScriptCommand {
         HoldObj,
         DragObj,
         WaitLog,
+        WaitObj,
         Screenshot,
         Quit
     };

@@ -154,6 +154,18 @@ bool ScriptRunner::Step(double now, const ScriptCommand& cmd) {
             return false;
         }
 
+        case Kind::WaitObj:
+            // Until the object is on the screen, as tapobj needs it: what arrives in real
+            // time (a loopback answer) takes any number of headless frames.
+            if (input_.ObjectScreenPosition(cmd.text))
+                return true;
+            if (elapsed + kTimeEpsilon >= cmd.seconds) {
+                Failed(where + "waitobj timed out after " + std::to_string(cmd.seconds) + " s waiting for '" +
+                       cmd.text + "' on the screen");
+                return true;
+            }
+            return false;
+
         case Kind::Screenshot:
             input_.Screenshot(cmd.text);
             return true;

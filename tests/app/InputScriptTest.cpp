@@ -33,6 +33,8 @@ TEST(InputScriptTest, EachCommandParses) {
         {"key \"left shift\"", Kind::Key, {}, 0, "left shift"},
         {"waitlog Scene loaded 3", Kind::WaitLog, {}, 3, "Scene loaded"},
         {"waitlog \"two  spaces\" 3", Kind::WaitLog, {}, 3, "two  spaces"},
+        {"waitobj SocialButton 30", Kind::WaitObj, {}, 30, "SocialButton"},
+        {"waitobj \"Red Box\" 2", Kind::WaitObj, {}, 2, "Red Box"},
         {"screenshot out/a b.png", Kind::Screenshot, {}, 0, "out/a b.png"},
         {"quit", Kind::Quit, {}, 0, ""},
         {"  tap 5 6   # trailing comment", Kind::Tap, {5, 6}, 0, ""},

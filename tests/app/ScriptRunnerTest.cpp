@@ -147,6 +147,22 @@ TEST(ScriptRunnerTest, WaitLogSeesEveryLineSinceThePreviousMatchOrTheStart) {
     EXPECT_EQ(runner.failures(), 1);
 }
 
+TEST(ScriptRunnerTest, WaitObjWaitsUntilTheObjectIsOnTheScreenOrFailsTheStep) {
+    RecordingInput input;
+    ScriptRunner runner(Script("waitobj Button 5\ntapobj Button\nwaitobj Nobody 0.5\nquit"), input);
+    for (input.frame = 0; input.frame < 3; ++input.frame)
+        runner.Tick(input.frame * 0.25);
+    EXPECT_TRUE(input.events.empty()) << "nothing happens while the object is away";
+    input.objects["Button"] = {7, 8};
+    for (; input.frame < 100 && !runner.done(); ++input.frame)
+        runner.Tick(input.frame * 0.25);
+    ASSERT_EQ(input.events.size(), 4u);
+    EXPECT_EQ(input.events[0], "3 down0 7,8");
+    EXPECT_NE(input.events[2].find("Script line 3: waitobj timed out"), std::string::npos) << input.events[2];
+    EXPECT_EQ(input.events[3].substr(input.events[3].find(' ')), " quit");
+    EXPECT_EQ(runner.failures(), 1);
+}
+
 TEST(ScriptRunnerTest, AScreenshotIsOfTheFrameBeforeTheNextCommandActs) {
     RecordingInput input;
     ScriptRunner runner(Script("screenshot a.png\ntap 1 1\nscreenshot b.png\nkey a"), input);
