@@ -1,6 +1,8 @@
 #pragma once
 // Components and behaviours with the engine callbacks, delayed calls and routines.
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -75,7 +77,32 @@ private:
     bool inBatch_ = false;        // created while a scene or template is built: Awake waits
     bool dying_ = false;          // OnDisable/OnDestroy being delivered
     int updateIndex_ = -1;        // place in the world's update list
+    uint8_t callbacks_ = 0xff;    // which of Update/LateUpdate/FixedUpdate its class has
+    uint64_t order_ = 0;          // creation serial: the order of the frame passes
 };
+
+namespace detail {
+
+enum FrameCallback : uint8_t { kCallUpdate = 1, kCallLateUpdate = 2, kCallFixedUpdate = 4 };
+
+// Whether T (or a base between it and Component) declares the callback. Anything the
+// check cannot read (an overload set, a private override) counts as declared.
+template <class T>
+constexpr bool InheritsUpdate = requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+template <class T>
+constexpr bool InheritsLateUpdate =
+    requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+template <class T>
+constexpr bool InheritsFixedUpdate =
+    requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; };
+
+template <class T>
+constexpr uint8_t FrameCallbacksOf() {
+    return static_cast<uint8_t>((InheritsUpdate<T> ? 0 : kCallUpdate) | (InheritsLateUpdate<T> ? 0 : kCallLateUpdate) |
+                                (InheritsFixedUpdate<T> ? 0 : kCallFixedUpdate));
+}
+
+}  // namespace detail
 
 class Behaviour : public Component {
 public:

@@ -116,18 +116,12 @@ void World::Step(float dt) {
     w.RunPendingStarts();
     w.RunFixedSteps();
     w.ForEachSystem([](WorldSystem& s) { s.PreUpdate(); });
-    w.ForEachUpdatable([&](Component* c) {
-        if (c->started_ && !c->dying_ && c->isActiveAndEnabled())
-            Impl::CallSafely([c] { c->Update(); });
-    });
+    w.RunPass(w.updateList, &Component::Update);
     w.TickInvokes();
     w.TickRoutines();
     float gameDt = w.deltaTime;
     w.ForEachSystem([gameDt](WorldSystem& s) { s.Animate(gameDt); });
-    w.ForEachUpdatable([&](Component* c) {
-        if (c->started_ && !c->dying_ && c->isActiveAndEnabled())
-            Impl::CallSafely([c] { c->LateUpdate(); });
-    });
+    w.RunPass(w.lateUpdateList, &Component::LateUpdate);
     w.ForEachSystem([](WorldSystem& s) { s.Render(); });
     w.TickEndOfFrame();
     w.ForEachSystem([](WorldSystem& s) { s.EndFrame(); });
@@ -211,7 +205,10 @@ void World::Impl::Attach(GameObject* go, std::unique_ptr<Component> c) {
     go->owned_.push_back(std::move(c));
     if (raw != go->transform_) {
         raw->updateIndex_ = static_cast<int>(updatables.size());
+        raw->order_ = nextOrder++;
         updatables.push_back(raw);
+    } else {
+        raw->callbacks_ = 0;
     }
     if (InBatch()) {
         raw->inBatch_ = true;
@@ -268,14 +265,30 @@ void World::Impl::SyncComponent(Component* c) {
     }
     bool should = c->awoken_ && go->activeInHierarchy() && c->IsEnabledFlag();
     if (should && !c->enabledCalled_) {
-        c->enabledCalled_ = true;
+        SetEnabledCalled(c, true);
         if (!c->started_ && c->updateIndex_ >= 0)
             pendingStart.push_back(ref);
         CallSafely([c] { c->OnEnable(); });
     } else if (!should && c->enabledCalled_) {
-        c->enabledCalled_ = false;
+        SetEnabledCalled(c, false);
         CallSafely([c] { c->OnDisable(); });
     }
+}
+
+void World::Impl::SetEnabledCalled(Component* c, bool on) {
+    c->enabledCalled_ = on;
+    const uint8_t has = c->callbacks_;
+    auto apply = [&](ActiveList& list, uint8_t bit) {
+        if (!(has & bit))
+            return;
+        if (on)
+            list.Add(c, c->order_);
+        else
+            list.Remove(c, c->order_);
+    };
+    apply(updateList, detail::kCallUpdate);
+    apply(lateUpdateList, detail::kCallLateUpdate);
+    apply(fixedUpdateList, detail::kCallFixedUpdate);
 }
 
 void World::Impl::HierarchyActivationChanged(GameObject* root, bool wasActive) {
@@ -355,7 +368,7 @@ void World::Impl::KillComponent(Component* c, bool callbacks) {
     Ref<Component> ref(c);
     if (callbacks) {
         if (c->enabledCalled_) {
-            c->enabledCalled_ = false;
+            SetEnabledCalled(c, false);
             CallSafely([c] { c->OnDisable(); });
         }
         if (c->awoken_)
@@ -366,6 +379,8 @@ void World::Impl::KillComponent(Component* c, bool callbacks) {
     ForEachSystem([c](WorldSystem& s) { s.OnComponentDestroyed(c); });
     StopRoutinesOf(c);
     CancelInvokes(c, nullptr);
+    if (c->enabledCalled_)
+        SetEnabledCalled(c, false);  // destroyed without callbacks
     if (c->updateIndex_ >= 0) {
         updatables[c->updateIndex_] = nullptr;
         c->updateIndex_ = -1;
@@ -446,7 +461,7 @@ void World::Impl::KillTrees(const std::vector<GameObject*>& roots) {
             Component* c = cr.Get();
             if (!c || c->dying_ || !c->enabledCalled_)
                 continue;
-            c->enabledCalled_ = false;
+            SetEnabledCalled(c, false);
             CallSafely([c] { c->OnDisable(); });
         }
         for (auto& cr : pending) {
@@ -502,6 +517,8 @@ void World::Impl::FreeObject(GameObject* go) {
     if (!Object::Lookup(go->id()))
         return;
     for (Component* c : go->components_) {
+        if (c->enabledCalled_)
+            SetEnabledCalled(c, false);  // freed without callbacks (a runaway destroy)
         if (c->updateIndex_ >= 0) {
             updatables[c->updateIndex_] = nullptr;
             c->updateIndex_ = -1;
@@ -576,10 +593,7 @@ void World::Impl::RunFixedSteps() {
             fixedAccumulator = 0;
         fixedTime += step;
         inFixedStep = true;
-        ForEachUpdatable([&](Component* c) {
-            if (c->started_ && !c->dying_ && c->isActiveAndEnabled())
-                CallSafely([c] { c->FixedUpdate(); });
-        });
+        RunPass(fixedUpdateList, &Component::FixedUpdate);
         float fdt = fixedDeltaTime;
         ForEachSystem([fdt](WorldSystem& s) { s.FixedStep(fdt); });
         inFixedStep = false;

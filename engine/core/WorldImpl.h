@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ActiveList.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -40,6 +41,10 @@ struct World::Impl {
     std::vector<std::unique_ptr<GameObject>> objects;
     // Components that receive frame callbacks (all but transforms), in creation order.
     std::vector<Component*> updatables;
+    // Per callback: the components whose class has it and whose OnEnable was delivered
+    // (and no OnDisable since), in creation order. The frame passes walk only these.
+    ActiveList updateList, lateUpdateList, fixedUpdateList;
+    uint64_t nextOrder = 1;
     bool needsCompaction = false;
     // Killed objects wait here until a safe point, so that code still running on
     // them (a handler that destroyed its own object) does not touch freed memory.
@@ -128,6 +133,8 @@ struct World::Impl {
     // object is active, OnEnable / OnDisable as enabled-and-active changes.
     void Sync(GameObject* go);
     void SyncComponent(Component* c);
+    // OnEnable delivered / withdrawn: the flag and the per-callback lists together.
+    void SetEnabledCalled(Component* c, bool on);
     // After activeSelf or the parent of `root` changed: syncs the subtree and tells
     // the systems about objects whose activeInHierarchy changed.
     void HierarchyActivationChanged(GameObject* root, bool wasActive);
@@ -146,13 +153,13 @@ struct World::Impl {
     void FreeDead();
 
     // ---- frame
-    template <class F>
-    void ForEachUpdatable(F&& f) {
-        // Index loop: the list may grow during the calls; removals leave nulls.
-        size_t n = updatables.size();
-        for (size_t i = 0; i < n && i < updatables.size(); ++i)
-            if (Component* c = updatables[i])
-                f(c);
+    // Components created during a pass are in the list but not started: they wait.
+    template <class M>
+    void RunPass(ActiveList& list, M method) {
+        list.ForEach([method](Component* c) {
+            if (c->started_ && !c->dying_ && c->isActiveAndEnabled())
+                CallSafely([c, method] { (c->*method)(); });
+        });
     }
     template <class F>
     void ForEachSystem(F&& f) {
