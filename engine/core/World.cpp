@@ -208,7 +208,7 @@ void World::Impl::Attach(GameObject* go, std::unique_ptr<Component> c) {
         raw->order_ = nextOrder++;
         updatables.push_back(raw);
     } else {
-        raw->callbacks_ = 0;
+        raw->callbacks_ = 0;  // transforms get no frame or contact callbacks
     }
     if (InBatch()) {
         raw->inBatch_ = true;
@@ -277,8 +277,8 @@ void World::Impl::SyncComponent(Component* c) {
 
 void World::Impl::SetEnabledCalled(Component* c, bool on) {
     c->enabledCalled_ = on;
-    const uint8_t has = c->callbacks_;
-    auto apply = [&](ActiveList& list, uint8_t bit) {
+    const uint16_t has = c->callbacks_;
+    auto apply = [&](ActiveList& list, uint16_t bit) {
         if (!(has & bit))
             return;
         if (on)

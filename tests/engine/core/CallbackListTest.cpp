@@ -196,7 +196,12 @@ TEST(CallbackListTest, InheritedOverridesCount) {
         void Update() override {}
     };
     struct Derived : Base {};
+    struct Sensor : Behaviour {
+        void OnTriggerEnter(Collider*) override {}
+        void OnCollisionStay(const Collision&) override {}
+    };
     EXPECT_EQ(detail::FrameCallbacksOf<Derived>(), detail::kCallUpdate);
+    EXPECT_EQ(detail::FrameCallbacksOf<Sensor>(), detail::kCallTriggerEnter | detail::kCallCollisionStay);
     EXPECT_EQ(detail::FrameCallbacksOf<Quiet>(), 0);
     EXPECT_EQ(detail::FrameCallbacksOf<Actor>(),
               detail::kCallUpdate | detail::kCallLateUpdate | detail::kCallFixedUpdate);
