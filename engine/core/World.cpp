@@ -649,16 +649,24 @@ void World::Impl::TickInvokes() {
     }
 
     // Due entries move out before any runs: what the calls add waits for the next frame.
-    std::vector<std::shared_ptr<InvokeEntry>> due;
-    std::vector<std::shared_ptr<InvokeEntry>> keep;
+    // The lists are kept between frames: a steady frame allocates nothing.
+    std::vector<std::shared_ptr<InvokeEntry>> due, keep;
+    due.swap(dueInvokes);
+    keep.swap(keptInvokes);
+    due.clear();
+    keep.clear();
     for (auto& e : invokes) {
         if (e->cancelled || !e->owner.Get())
             continue;
         (e->due <= time + kTimeSlack ? due : keep).push_back(e);
     }
     invokes.swap(keep);
-    std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due < b->due; });
-    runningInvokes = due;
+    keep.clear();
+    keptInvokes.swap(keep);
+    // By due time, ties in list order (a stable insertion sort: a frame has few due).
+    for (size_t i = 1; i < due.size(); ++i)
+        for (size_t j = i; j > 0 && due[j]->due < due[j - 1]->due; --j) std::swap(due[j], due[j - 1]);
+    runningInvokes.assign(due.begin(), due.end());
     for (auto& e : due) {
         if (e->cancelled)
             continue;
@@ -691,6 +699,8 @@ void World::Impl::TickInvokes() {
         }
     }
     runningInvokes.clear();
+    due.clear();
+    dueInvokes.swap(due);
 }
 
 // ---- routines ---------------------------------------------------------------
@@ -789,36 +799,38 @@ bool World::Impl::WaitSatisfied(RoutineState& s) const {
 
 void World::Impl::TickRoutines() {
     uint64_t tick = ++phaseTick;
-    for (auto& s : std::vector(routines)) {
+    ForEachRoutine([&](const std::shared_ptr<RoutineState>& s) {
         if (s->freed || s->running)
-            continue;
+            return;
         if (!s->owner.Get()) {
             StopRoutine(s);
-            continue;
+            return;
         }
         if (s->waitTick >= tick)
-            continue;
+            return;
         using detail::WaitKind;
         if (s->wait == WaitKind::EndOfFrame || s->wait == WaitKind::FixedUpdate || s->wait == WaitKind::None)
-            continue;
+            return;
         if (WaitSatisfied(*s))
             Resume(s);
-    }
+    });
     std::erase_if(routines, [](const std::shared_ptr<RoutineState>& s) { return s->freed; });
 }
 
 void World::Impl::TickEndOfFrame() {
     uint64_t tick = ++phaseTick;
-    for (auto& s : std::vector(routines))
+    ForEachRoutine([&](const std::shared_ptr<RoutineState>& s) {
         if (!s->freed && !s->running && s->wait == detail::WaitKind::EndOfFrame && s->waitTick < tick)
             Resume(s);
+    });
 }
 
 void World::Impl::TickFixedRoutines() {
     uint64_t tick = ++phaseTick;
-    for (auto& s : std::vector(routines))
+    ForEachRoutine([&](const std::shared_ptr<RoutineState>& s) {
         if (!s->freed && !s->running && s->wait == detail::WaitKind::FixedUpdate && s->waitTick < tick)
             Resume(s);
+    });
 }
 
 namespace detail {

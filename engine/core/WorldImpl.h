@@ -74,8 +74,10 @@ struct World::Impl {
     };
     std::vector<std::shared_ptr<InvokeEntry>> invokes;
     std::vector<std::shared_ptr<InvokeEntry>> runningInvokes;  // moved out for this tick
+    std::vector<std::shared_ptr<InvokeEntry>> dueInvokes, keptInvokes;  // a tick's lists, reused
 
     std::vector<std::shared_ptr<RoutineState>> routines;
+    std::vector<std::shared_ptr<RoutineState>> routineSnapshot;  // a tick's copy, reused
     uint64_t nextRoutineId = 1;
     uint64_t phaseTick = 1;
 
@@ -167,6 +169,17 @@ struct World::Impl {
             WorldSystem* s = world->systems_[i].second.get();
             CallSafely([&] { f(*s); });
         }
+    }
+    // Over the routines as they are now (a resumed one may start or stop others).
+    template <class F>
+    void ForEachRoutine(F&& f) {
+        std::vector<std::shared_ptr<RoutineState>> snapshot;
+        snapshot.swap(routineSnapshot);  // a nested tick takes a fresh one
+        snapshot.assign(routines.begin(), routines.end());
+        for (const auto& s : snapshot) f(s);
+        snapshot.clear();
+        if (routineSnapshot.capacity() < snapshot.capacity())
+            routineSnapshot.swap(snapshot);
     }
     void RunPendingStarts();
     void RunFixedSteps();

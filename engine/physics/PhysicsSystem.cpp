@@ -1175,15 +1175,19 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             hit.SetCollider(c);
             found.emplace_back(rec->serial, hit);
         }
-        std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        // Nearest first, then registration order: a total order (each collider once), so a
+        // plain sort needs no buffer and the closest one is just the least.
+        auto nearer = [](const auto& a, const auto& b) {
             return a.second.distance < b.second.distance ||
                    (a.second.distance == b.second.distance && a.first < b.first);
-        });
-        for (auto& f : found) {
-            hits.push_back(f.second);
-            if (closestOnly)
-                break;
+        };
+        if (closestOnly) {
+            if (!found.empty())
+                hits.push_back(std::min_element(found.begin(), found.end(), nearer)->second);
+            return;
         }
+        std::sort(found.begin(), found.end(), nearer);
+        for (auto& f : found) hits.push_back(f.second);
     }
 
     struct AabbCollector : btBroadphaseAabbCallback {
