@@ -18,6 +18,7 @@
 #include "app/RunReport.h"
 #include "app/ScriptInputAdapter.h"
 #include "app/ScriptRunner.h"
+#include "app/WebViewHost.h"
 #include "content/Build.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/sdl/SDLAudioOutput.h"
@@ -34,6 +35,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/render/gl/GLWindow.h"
+#include "platform/webview/WebView.h"
 #ifdef BUSGAME_HAS_UI
 #include "engine/ui/UISystem.h"
 #endif
@@ -250,6 +252,7 @@ int App::Run(const AppOptions& o, const std::function<void()>& registerExtra) {
     std::unique_ptr<engine::SDLAudioOutput> audio;
     engine::SDLInputSource input;
     if (!o.headless) {
+        platform::WebViewService::UseDesktopView();
         audio = engine::SDLAudioOutput::Open(&PullAudio);
         input.SetSizes(windowW, windowH, screenW, screenH);
     }
@@ -337,6 +340,8 @@ int App::Run(const AppOptions& o, const std::function<void()>& registerExtra) {
                 engine::Screen::SetResolution(screenW, screenH);
                 input.SetSizes(windowW, windowH, screenW, screenH);
             }
+            if (window)
+                platform::WebViewService::PumpFrame(WebViewHostFrameOf(window->window()));
             int focus = input.TakeFocusChange();
             if (focus >= 0)
                 world.SetApplicationFocus(focus == 1);
@@ -440,6 +445,7 @@ int App::Run(const AppOptions& o, const std::function<void()>& registerExtra) {
     if (logListener)
         Debug::RemoveListener(logListener);
     engine::InputInjector::ReleaseAll();
+    platform::WebViewService::SetFactory(nullptr);  // the pages' toolkit goes with this run
     return code;
 }
 

@@ -4,11 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ObjectLocator.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/ui/Text.h"
 
 namespace app {
 
@@ -42,8 +44,13 @@ std::string RunReport::Build(int frames, double seconds, const std::vector<std::
                    {"active", go != nullptr && go->activeInHierarchy()},
                    {"position", {p.x, p.y, p.z}},
                    {"rotation", {r.x, r.y, r.z}}};
+        // A tracked label also reports what it shows.
+        if (const engine::Text* text = go ? go->GetComponent<engine::Text>() : nullptr)
+            t[name]["text"] = text->text();
     }
     j["tracked"] = t;
+    // Links handed to the system's opener during the run, in order.
+    j["openedURLs"] = engine::Application::OpenedURLs();
     return j.dump(2) + "\n";
 }
 

@@ -57,6 +57,7 @@ struct Setup {
     int target = 0;
     std::vector<Color32> brush;
     std::vector<Color> brushColours;
+    PreparedStamp prepared;  // laid out once, as the rasteriser does when its stamp is set
     std::vector<uint32_t> premultiplied;
     std::vector<uint8_t> pixels;
     std::vector<uint8_t> restore;
@@ -69,6 +70,7 @@ struct Setup {
             const auto pm = [&](uint8_t v) { return static_cast<uint32_t>(v * c.a / 255); };
             premultiplied.push_back(pm(c.r) | pm(c.g) << 8 | pm(c.b) << 16 | uint32_t(c.a) << 24);
         }
+        prepared = PreparedStamp(brushColours.data(), brushColours.size(), s, s);
         pixels.resize(static_cast<size_t>(t) * t * 4);
         restore.resize(pixels.size());
         for (size_t i = 0; i < pixels.size(); ++i) {
@@ -113,8 +115,7 @@ int Line(Setup& s, StampRequest rq, bool fast) {
     for (auto [x, y] : s.points) {
         rq.multiplyColor = Color::Lerp(a, b, t);
         RgbaView view{s.pixels.data(), s.target, s.target};
-        cleared += fast ? StampBlit::Fast(view, s.brushColours.data(), s.brushColours.size(), x, y, s.stamp,
-                                          s.stamp, rq)
+        cleared += fast ? StampBlit::Fast(view, s.prepared, x, y, rq)
                         : StampBlit::Reference(view, s.brushColours.data(), s.brushColours.size(), x, y,
                                                s.stamp, s.stamp, rq);
         t += 1.0f / kStamps;

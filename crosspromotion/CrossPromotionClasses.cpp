@@ -1,11 +1,16 @@
 #include "crosspromotion/CrossPromotionClasses.h"
 
+#include "crosspromotion/aboutus/CPAboutUsDataManager.h"
 #include "crosspromotion/aboutus/CPAboutUsManager.h"
+#include "crosspromotion/core/CPInvokeHelper.h"
+#include "crosspromotion/core/CPOrientationController.h"
+#include "crosspromotion/core/TovBaseLanguageTextSnippetCrossPromotion.h"
 #include "crosspromotion/core/CPLoader.h"
 #include "crosspromotion/core/CPManager.h"
 #include "crosspromotion/core/CPTweenerInOut.h"
 #include "crosspromotion/data/CPDataManager.h"
 #include "crosspromotion/pages/CPNewsManager.h"
+#include "crosspromotion/pages/CPPageDataManagers.h"
 #include "crosspromotion/settings/CPSettingsManager.h"
 #include "crosspromotion/settings/CPSettingsUIManager.h"
 #include "crosspromotion/settings/CPSettingsUIModule.h"
@@ -29,6 +34,15 @@ void RegisterCrossPromotionClasses() {
     ClassRegistry::Register<CPNewsWebView, Behaviour>("CPNewsWebView");
     ClassRegistry::Register<CPPromoWebView, Behaviour>("CPPromoWebView");
     ClassRegistry::Register<CPWebViewLoadingOverlay, Behaviour>("CPWebViewLoadingOverlay");
+    ClassRegistry::Register<CPAboutUsDataManager, Behaviour>("CPAboutUsDataManager");
+    ClassRegistry::Register<CPAboutUsSocialMediaButton, Behaviour>("CPAboutUsSocialMediaButton");
+    ClassRegistry::Register<CPNewsDataManager, Behaviour>("CPNewsDataManager");
+    ClassRegistry::Register<CPPromoDataManager, Behaviour>("CPPromoDataManager");
+    ClassRegistry::Register<CPOrientationController, Behaviour>("CPOrientationController");
+    ClassRegistry::Register<CPAboutUsOrientationController, CPOrientationController>("CPAboutUsOrientationController");
+    ClassRegistry::Register<CPInvokeHelper, Behaviour>("CPInvokeHelper");
+    ClassRegistry::Register<TovBaseLanguageTextSnippetCrossPromotion, Tov::Base::Language::TovBaseLanguageTextSnippet>(
+        "TovBaseLanguageTextSnippetCrossPromotion");
     CPWebViewLoadingOverlay::RegisterTemplate();
     CPLoader::Register();
 }

@@ -5,6 +5,9 @@ namespace content {
 
 class CrossPromotionScenes {
 public:
+    // The template the parents page copies for each social link.
+    static constexpr const char* kSocialButtonTemplate = "CPAboutUsSocialMediaButton";
+
     static void AddToBuild();
     static void BuildMain();
     static void BuildAboutUs();

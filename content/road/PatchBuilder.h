@@ -16,6 +16,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/StaticBatch.h"
 #include "game/road/Building.h"
 #include "game/road/EntryMarker.h"
 #include "game/road/Patch.h"
@@ -82,6 +83,15 @@ public:
     PatchBuilder(const std::string& name, const Materials& m) : m_(m) {
         root_ = GameObject::Create(name);
         patch_ = root_->AddComponent<Patch>();
+        // Ground, road, lines, bumps and trees never move within the patch: drawn merged.
+        batch_ = root_->AddComponent<engine::StaticBatch>();
+    }
+
+    // Marks what a piece draws as static geometry of the patch.
+    GameObject* Static(GameObject* g) {
+        if (auto* r = g->GetComponent<engine::MeshRenderer>())
+            batch_->Add(r);
+        return g;
     }
 
     Patch* patch() const { return patch_; }
@@ -97,7 +107,7 @@ public:
 
     // Grass the bus drives on: a solid box whose top is the ground (y = 0).
     void Ground(const Vector3& centre, const Vector3& size) {
-        GameObject* g = Box("Ground", m_.grass, {centre.x, -0.25f, centre.z}, {size.x, 0.5f, size.z});
+        GameObject* g = Static(Box("Ground", m_.grass, {centre.x, -0.25f, centre.z}, {size.x, 0.5f, size.z}));
         g->AddComponent<engine::BoxCollider>();
     }
     void TileGround(float halfLength = kHalfTile) { Ground({0, 0, 0}, {2 * kHalfTile, 0, 2 * halfLength}); }
@@ -112,16 +122,18 @@ public:
         const Vector3 mid = (a + b) * 0.5f;
         const Vector3 dir = d / length;
         const Vector3 right(dir.z, 0, -dir.x);
-        Box("Road", m_.road, mid + Vector3(0, 0.01f, 0), {kRoadWidth, 0.02f, length}, yaw);
+        Static(Box("Road", m_.road, mid + Vector3(0, 0.01f, 0), {kRoadWidth, 0.02f, length}, yaw));
         const float edge = kHalfRoad - kLineInset;
         if (leftEdge)
-            Box("EdgeLine", m_.line, mid - right * edge + Vector3(0, 0.025f, 0), {0.2f, 0.02f, length}, yaw);
+            Static(Box("EdgeLine", m_.line, mid - right * edge + Vector3(0, 0.025f, 0), {0.2f, 0.02f, length},
+                       yaw));
         if (rightEdge)
-            Box("EdgeLine", m_.line, mid + right * edge + Vector3(0, 0.025f, 0), {0.2f, 0.02f, length}, yaw);
+            Static(Box("EdgeLine", m_.line, mid + right * edge + Vector3(0, 0.025f, 0), {0.2f, 0.02f, length},
+                       yaw));
         if (dashes)
             for (float s = 1.0f; s + 2.0f <= length; s += 4.0f)
-                Box("CentreLine", m_.line, a + dir * (s + 1.0f) + Vector3(0, 0.025f, 0), {0.2f, 0.02f, 2.0f},
-                    yaw);
+                Static(Box("CentreLine", m_.line, a + dir * (s + 1.0f) + Vector3(0, 0.025f, 0),
+                           {0.2f, 0.02f, 2.0f}, yaw));
     }
 
     // A quarter circle of road around centre from angle 0 to 90 degrees: the point at
@@ -130,16 +142,18 @@ public:
     // ribbons at distinct heights: no overlapping coplanar pieces, smooth outer edges.
     void Arc(const Vector3& centre, float radius, float sx) {
         const float edge = kHalfRoad - kLineInset;
-        Ribbon("Road", m_.road, centre, radius - kHalfRoad, radius + kHalfRoad, sx, 0.0f, 90.0f, 0.02f);
+        Static(
+            Ribbon("Road", m_.road, centre, radius - kHalfRoad, radius + kHalfRoad, sx, 0.0f, 90.0f, 0.02f));
         for (float r : {radius - edge, radius + edge})
-            Ribbon("EdgeLine", m_.line, centre, r - 0.1f, r + 0.1f, sx, 0.0f, 90.0f, 0.035f);
+            Static(Ribbon("EdgeLine", m_.line, centre, r - 0.1f, r + 0.1f, sx, 0.0f, 90.0f, 0.035f));
         // Dashes of about 2 units with gaps of 2, as on the straights.
         const float arcLength = radius * 90.0f * engine::Mathf::Deg2Rad;
         const int dashes = std::max(1, static_cast<int>(arcLength / 4.0f));
         const float step = 90.0f / static_cast<float>(dashes);
         for (int k = 0; k < dashes; ++k) {
             const float a0 = (k + 0.25f) * step;
-            Ribbon("CentreLine", m_.line, centre, radius - 0.1f, radius + 0.1f, sx, a0, a0 + step * 0.5f, 0.035f);
+            Static(Ribbon("CentreLine", m_.line, centre, radius - 0.1f, radius + 0.1f, sx, a0,
+                          a0 + step * 0.5f, 0.035f));
         }
     }
 
@@ -192,7 +206,7 @@ public:
         volume->SetCenter({0, 1.0f, 0});
         volume->SetSize({kRoadWidth, 3.0f, 1.0f});
         auto* bump = g->AddComponent<SpeedBump>();
-        Box("Bump", m_.bump, {0, 0.06f, 0}, {kRoadWidth - 0.4f, 0.12f, 0.8f}, 0.0f, g->transform());
+        Static(Box("Bump", m_.bump, {0, 0.06f, 0}, {kRoadWidth - 0.4f, 0.12f, 0.8f}, 0.0f, g->transform()));
         return bump;
     }
 
@@ -236,9 +250,11 @@ public:
         GameObject* t = engine::CreatePrimitive(PrimitiveType::Cylinder, m_.trunk, "Trunk");
         Place(t, nullptr, position + Vector3(0, 1.5f, 0), 0.0f);
         t->transform()->SetLocalScale({0.6f, 1.5f, 0.6f});
+        Static(t);
         GameObject* c = engine::CreatePrimitive(PrimitiveType::Sphere, m_.crown, "Crown");
         Place(c, nullptr, position + Vector3(0, 4.0f, 0), 0.0f);
         c->transform()->SetLocalScale({4, 4, 4});
+        Static(c);
         // The trunk is solid: a box on an unscaled node, sized in world units.
         GameObject* solid = GameObject::Create("TreeSolid");
         Place(solid, nullptr, position, 0.0f);
@@ -265,6 +281,7 @@ private:
     const Materials& m_;
     GameObject* root_ = nullptr;
     Patch* patch_ = nullptr;
+    engine::StaticBatch* batch_ = nullptr;
 };
 
 // Entries of a tile: at the middle of its edges, facing out.

@@ -12,8 +12,10 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StaticBatch.h"
 #include "game/road/EntryMarker.h"
 #include "game/road/Patch.h"
 #include "game/situations/BusStopCamera.h"
@@ -177,13 +179,21 @@ Patch* CreateServiceBuildingPatch() {
     GameObject* rootObject = GameObject::Create("ServiceBuilding01");
     auto* patch = rootObject->AddComponent<Patch>();
     Transform* root = rootObject->transform();
-    GameObject* ground = Box("Ground", Color(0.36f, 0.62f, 0.3f, 1), root, {0, -0.25f, 0}, {40, 0.5f, 40});
+    // The ground, road and its lines never move within the patch: drawn merged.
+    auto* batch = rootObject->AddComponent<engine::StaticBatch>();
+    auto fixed = [batch](GameObject* g) {
+        batch->Add(g->GetComponent<engine::MeshRenderer>());
+        return g;
+    };
+    GameObject* ground =
+        fixed(Box("Ground", Color(0.36f, 0.62f, 0.3f, 1), root, {0, -0.25f, 0}, {40, 0.5f, 40}));
     ground->AddComponent<engine::BoxCollider>();
     const Color road(0.42f, 0.42f, 0.45f, 1), line(0.97f, 0.97f, 0.97f, 1);
-    Box("Road", road, root, {0, 0.01f, 0}, {kRoadWidth, 0.02f, 2 * kHalfTile});
-    Box("EdgeLine", line, root, {-3.6f, 0.025f, 0}, {0.2f, 0.02f, 2 * kHalfTile});
-    for (float z : {-14.0f, 14.0f}) Box("EdgeLine", line, root, {3.6f, 0.025f, z}, {0.2f, 0.02f, 12.0f});
-    Box("Forecourt", road, root, {8.0f, 0.012f, 0}, {8.0f, 0.02f, 16.0f});
+    fixed(Box("Road", road, root, {0, 0.01f, 0}, {kRoadWidth, 0.02f, 2 * kHalfTile}));
+    fixed(Box("EdgeLine", line, root, {-3.6f, 0.025f, 0}, {0.2f, 0.02f, 2 * kHalfTile}));
+    for (float z : {-14.0f, 14.0f})
+        fixed(Box("EdgeLine", line, root, {3.6f, 0.025f, z}, {0.2f, 0.02f, 12.0f}));
+    fixed(Box("Forecourt", road, root, {8.0f, 0.012f, 0}, {8.0f, 0.02f, 16.0f}));
 
     Transform* building = Node("ServiceBuilding", root, Vector3(0));
     auto* sb = building->gameObject()->AddComponent<ServiceBuilding>();

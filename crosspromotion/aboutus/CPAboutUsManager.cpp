@@ -1,8 +1,10 @@
 #include "crosspromotion/aboutus/CPAboutUsManager.h"
 
+#include "crosspromotion/aboutus/CPAboutUsDataManager.h"
 #include "crosspromotion/core/CPHelper.h"
 #include "crosspromotion/core/CPLoader.h"
 #include "crosspromotion/core/CPManager.h"
+#include "crosspromotion/core/CPOrientationController.h"
 #include "crosspromotion/core/CPUrlPolicy.h"
 #include "crosspromotion/data/CPDataManager.h"
 #include "crosspromotion/settings/CPSettingsManager.h"
@@ -10,9 +12,10 @@
 #include "engine/input/Input.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/Canvas.h"
 #include "framework/analytics/TovAnalytics.h"
 #include "framework/core/TovBase.h"
+#include "framework/core/TovLogger.h"
 #include "framework/parentslock/TovParentsLockManager.h"
 #include "framework/settings/TovBaseVersionChecker.h"
 #include "framework/settings/TovRateUs.h"
@@ -27,50 +30,68 @@ void SetCameraDepth(float depth) {
 }  // namespace
 
 void CPAboutUsManager::Initialize() {
-    sessionCountForRateUs = engine::PlayerPrefs::GetInt(LaunchCountKey, 0) + 1;
-    engine::PlayerPrefs::SetInt(LaunchCountKey, sessionCountForRateUs);
+    sessionCountForRateUs = engine::PlayerPrefs::GetInt(GAME_LAUNCH_COUNT_KEY, 0) + 1;
+    engine::PlayerPrefs::SetInt(GAME_LAUNCH_COUNT_KEY, sessionCountForRateUs);
     engine::PlayerPrefs::Save();
+    cpAboutUsOrientationController = dynamic_cast<CPAboutUsOrientationController*>(cpOrientationController.Get());
     canBeShow = true;
-    state = CPAboutUsState::Close;
+    cpAboutUsState = CPAboutUsState::Close;
     RegisterCameraToCanvas();
     if (IsSettingPageOnly())
         return;
-    if (engine::Text* t = informationCommitText.Get())
-        t->SetText(UpdateCommitID());
-    privacyPolicyURL = CPWebServiceURLs::PrivacyPolicy;
-    supportURL = CPWebServiceURLs::Support;
-    newsletterURL = CPWebServiceURLs::Newsletter;
-}
-
-std::string CPAboutUsManager::UpdateCommitID() {
-    auto& data = Base::TovBase::Instance()->RuntimeCoreData();
-    const auto& xp = data.crossPromotionInformationData;
-    const auto& ads = data.advertisementInformationData;
-    const auto& build = data.buildInformationData;
-    return "[XP: " + (xp.enabled ? xp.version : std::string("Disabled")) + "] [A: " +
-           (ads.enabled ? ads.version : std::string("---")) + "]\n[" + build.engineVerison + "_" + build.platform +
-           "_" + build.bundleVersion + "]";
+    if (engine::Canvas* c = canvas.Get())
+        cpAboutUsDataManager = c->gameObject()->GetComponent<CPAboutUsDataManager>();
+    if (CPAboutUsDataManager* filler = cpAboutUsDataManager.Get())
+        filler->UpdateCommitID();
+    else
+        TovLogger::LogError("CPAboutUsManager", "No CPAboutUsDataManager on the page's canvas; the panel is not filled");
+    privacyPolicyURL = CPWebServiceURLs::PrivacyPolicyURL;
+    supportURL = CPWebServiceURLs::SupportURL;
+    newsletterURL = CPWebServiceURLs::NewsletterURL;
 }
 
 void CPAboutUsManager::RegisterForOnLoadedBackendImagesLoaded() {
     UnregisterForOnLoadedBackendImagesLoaded();
-    CPDataManager::Instance()->OnAboutUsBackendImagesLoaded.Add(this, &CPAboutUsManager::FillVisualizersWithCPData);
+    CPDataManager* dm = CPDataManager::Instance();
+    dm->OnAboutUsBackendImagesLoaded.Add(this, &CPAboutUsManager::FillVisualizersWithCPData);
+    dm->OnBackendDataReceivedNotification.Add(this, &CPAboutUsManager::HideWarningIconOnVersionInfoPopup);
 }
 
 void CPAboutUsManager::UnregisterForOnLoadedBackendImagesLoaded() {
-    if (CPDataManager::IsPresent())
-        CPDataManager::Instance()->OnAboutUsBackendImagesLoaded.Remove(this,
-                                                                        &CPAboutUsManager::FillVisualizersWithCPData);
+    if (!CPDataManager::IsPresent())
+        return;
+    CPDataManager* dm = CPDataManager::Instance();
+    dm->OnAboutUsBackendImagesLoaded.Remove(this, &CPAboutUsManager::FillVisualizersWithCPData);
+    dm->OnBackendDataReceivedNotification.Remove(this, &CPAboutUsManager::HideWarningIconOnVersionInfoPopup);
+}
+
+void CPAboutUsManager::HideWarningIconOnVersionInfoPopup() {
+    if (CPAboutUsDataManager* filler = cpAboutUsDataManager.Get())
+        filler->HideWarningIconOnVersionInfoPopup();
 }
 
 void CPAboutUsManager::FillVisualizersWithCPData() {
     if (IsSettingPageOnly())
         return;
+    // One waiting fill is enough: it reads the data as it is when the panel closes.
+    if (fillRoutine)
+        StopCoroutine(fillRoutine);
+    fillRoutine = StartCoroutine(FillWhenClosed());
+}
+
+engine::Routine CPAboutUsManager::FillWhenClosed() {
+    // The panel never changes in front of the user.
+    while (cpAboutUsState == CPAboutUsState::Open)
+        co_await engine::NextFrame{};
+    fillRoutine = {};
     const CPData* data = CPDataManager::Data();
-    if (!data || state == CPAboutUsState::Open)
-        return;  // the panel never changes in front of the user; the next notification fills it
+    if (!data)
+        co_return;
+    if (CPAboutUsDataManager* filler = cpAboutUsDataManager.Get())
+        filler->FillUIWithCPData(data->aboutUs);
+    // Stored texts in another language keep the scene's texts, and the built-in links with them.
     if (CPDataManager::WasCPDataLanguageChanged())
-        return;
+        co_return;
     privacyPolicyURL = data->aboutUs.privacyPolicy.url;
     supportURL = data->aboutUs.support.url;
     newsletterURL = data->aboutUs.newsletterBlock.urlNewsletter;
@@ -78,11 +99,16 @@ void CPAboutUsManager::FillVisualizersWithCPData() {
     rateUsUrl = data->aboutUs.rateUsBlock.urlRateUs;
 }
 
+void CPAboutUsManager::SetActivePanel(bool active) {
+    if (CPAboutUsOrientationController* controller = cpAboutUsOrientationController.Get())
+        controller->SetActiveAboutUsPanel(active);
+}
+
 void CPAboutUsManager::AboutUsButtonLogic() {
     const bool single = CPHelper::SingleInputCheck();
-    if (state == CPAboutUsState::Open && Base::TovBase::IsOnScreen() && single) {
+    if (cpAboutUsState == CPAboutUsState::Open && Base::TovBase::IsOnScreen() && single) {
         CPLoader::SetIsModuleOnScreen(ScreenSource(), false);
-        state = CPAboutUsState::Close;
+        cpAboutUsState = CPAboutUsState::Close;
         OnCloseModule();
         return;
     }
@@ -104,12 +130,12 @@ void CPAboutUsManager::OnParentsLockFinished(bool passed) {
         CPLoader::SetIsModuleOnScreen(ScreenSource(), false);
         return;
     }
-    state = CPAboutUsState::Open;
+    cpAboutUsState = CPAboutUsState::Open;
     OnOpenModule();
 }
 
 void CPAboutUsManager::ChangeModuleState(CPAboutUsState newState) {
-    state = newState;
+    cpAboutUsState = newState;
     if (newState == CPAboutUsState::Close)
         OnCloseModule();
     else
@@ -121,12 +147,11 @@ void CPAboutUsManager::OnOpenModule() {
     SetCameraDepth(95);
     Base::TovAnalytics::LogEventFlurry("Parents_Enter");
     if (!IsSettingPageOnly()) {
-        if (engine::GameObject* p = panel.Get())
-            p->SetActive(true);
+        SetActivePanel(true);
     } else if (CPHelper::SingleInputCheck()) {
         CPSettingsManager::ShowSettings();
     }
-    if (sessionCountForRateUs == 5) {
+    if (sessionCountForRateUs == LAUNCHES_BEFORE_SHOW_RATE_US_REQUEST) {
         Base::TovRateUs::RequestNativeRateUsPopup();
         sessionCountForRateUs = 0;
     }
@@ -140,14 +165,13 @@ void CPAboutUsManager::OnCloseModule() {
     if (!Base::TovBase::IsOnScreen())
         SetCameraDepth(90);
     if (!IsSettingPageOnly()) {
-        if (engine::GameObject* p = panel.Get())
-            p->SetActive(false);
+        SetActivePanel(false);
         CPLoader::SetIsModuleOnScreen(ScreenSource(), false);
     }
 }
 
 void CPAboutUsManager::Update() {
-    if (state == CPAboutUsState::Open && !CPSettingsUIManager::Visible() &&
+    if (cpAboutUsState == CPAboutUsState::Open && !CPSettingsUIManager::Visible() &&
         engine::Input::GetKeyDown(engine::KeyCode::Escape))
         AboutUsButtonLogic();
 }

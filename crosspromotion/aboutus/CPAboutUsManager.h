@@ -1,39 +1,43 @@
 #pragma once
 // The parents page: its menu button opens, after the parental gate, the panel about the
-// studio (or, in overlay mode SettingPageOnly, the settings window directly).
+// studio (or, in overlay mode SettingPageOnly, the settings window directly). The panel
+// is filled from the module data by its CPAboutUsDataManager.
 #include <string>
 
 #include "crosspromotion/core/CPModule.h"
 #include "engine/core/GameObject.h"
-
-namespace engine {
-class Text;
-}
+#include "engine/core/Routine.h"
 
 namespace Tov::CrossPromotion {
 
-enum class CPAboutUsState { Open = 0, Close = 1 };
+class CPAboutUsDataManager;
+class CPAboutUsOrientationController;
 
+enum class CPAboutUsState { Close = 1, Open = 2 };
+
+// The built-in links, used until backend data replaces them.
 struct CPWebServiceURLs {
-    static constexpr const char* PrivacyPolicy = "https://www.example.com/privacy";
-    static constexpr const char* Support = "https://www.example.com/support";
-    static constexpr const char* Newsletter = "https://www.example.com/newsletter";
-    static constexpr const char* LearnMore = "https://www.example.com/";
+    static constexpr const char* NewsletterURL = "https://www.example.com/newsletter";
+    static constexpr const char* PrivacyPolicyURL = "https://www.example.com/privacy";
+    static constexpr const char* SupportURL = "https://www.example.com/support";
+    static constexpr const char* LearnMoreURL = "https://www.example.com/";
 };
 
 class CPAboutUsManager : public CPModule {
 public:
-    static constexpr const char* LaunchCountKey = "GameLaunchCount";
+    static constexpr const char* GAME_LAUNCH_COUNT_KEY = "GameLaunchCount";
+    static constexpr int LAUNCHES_BEFORE_SHOW_RATE_US_REQUEST = 5;
 
-    engine::Ref<engine::GameObject> panel;  // panel and background of the chosen orientation
-    engine::Ref<engine::Text> informationCommitText;
+    engine::Ref<CPAboutUsDataManager> cpAboutUsDataManager;
+    engine::Ref<CPAboutUsOrientationController> cpAboutUsOrientationController;
 
     std::string privacyPolicyURL, supportURL, newsletterURL;
-    std::string learnMoreAboutTovikURL = CPWebServiceURLs::LearnMore;
+    std::string learnMoreAboutTovikURL = CPWebServiceURLs::LearnMoreURL;
     std::string rateUsUrl;
 
     void Initialize() override;
     CPModuleType ModuleType() const override { return CPModuleType::CPAboutUs; }
+    // Fills the panel from the data, once the panel is not open.
     void FillVisualizersWithCPData() override;
     void RegisterForOnLoadedBackendImagesLoaded() override;
     void UnregisterForOnLoadedBackendImagesLoaded() override;
@@ -50,16 +54,20 @@ public:
     void OpenWebsiteLearnMoreAboutTovik();
     void OpenInfoButtonPanel();
     void OnSettingsButtonPressed();
+    void HideWarningIconOnVersionInfoPopup();
 
-    CPAboutUsState State() const { return state; }
+    CPAboutUsState State() const { return cpAboutUsState; }
     int SessionCountForRateUs() const { return sessionCountForRateUs; }
-    static std::string UpdateCommitID();
 
     void Update() override;
 
 private:
-    CPAboutUsState state = CPAboutUsState::Close;
+    engine::Routine FillWhenClosed();
+    void SetActivePanel(bool active);
+
+    CPAboutUsState cpAboutUsState = CPAboutUsState::Close;
     int sessionCountForRateUs = 0;
+    engine::RoutineHandle fillRoutine;
 };
 
 }  // namespace Tov::CrossPromotion

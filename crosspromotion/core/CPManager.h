@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "crosspromotion/core/CPTypes.h"
+#include "crosspromotion/core/IInitializable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -17,7 +18,7 @@ namespace Tov::CrossPromotion {
 
 class CPModule;
 
-class CPManager : public engine::Behaviour {
+class CPManager : public engine::Behaviour, public IInitializable {
 public:
     // A page scene that has not reported after this long (real time) no longer holds the
     // module's announcement back.
@@ -36,7 +37,7 @@ public:
     std::vector<CPModule*> LiveModules() const;
     CPModule* FindModule(CPModuleType type) const;
 
-    void Initialize();
+    void Initialize() override;
     void OnModuleLoaded(CPModule* module);
     void ShowHideCrossPromotion(CrossPromotionStatus status);
 

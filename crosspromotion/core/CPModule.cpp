@@ -2,6 +2,7 @@
 
 #include "crosspromotion/core/CPHelper.h"
 #include "crosspromotion/core/CPManager.h"
+#include "crosspromotion/core/CPOrientationController.h"
 #include "crosspromotion/core/CPTweenerInOut.h"
 #include "engine/ui/Canvas.h"
 
@@ -24,6 +25,12 @@ void CPModule::RegisterCameraToCanvas() {
         c->worldCamera = CPManager::GetCPCamera();
 }
 
+void CPModule::InitializeModuleOrientation() {
+    cpOrientationController = GetComponent<CPOrientationController>();
+    if (CPOrientationController* controller = cpOrientationController.Get())
+        controller->Initialize();
+}
+
 CPTweenerInOut* CPModule::Tweener() const {
     return cpTweener.Get();
 }
@@ -33,6 +40,7 @@ void CPModule::Start() {
     if (reported)
         return;
     reported = true;
+    InitializeModuleOrientation();
     RegisterForOnLoadedBackendImagesLoaded();
     if (CPManager* manager = CPManager::Instance())
         manager->OnModuleLoaded(this);

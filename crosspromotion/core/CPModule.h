@@ -2,6 +2,7 @@
 // Base of every page: created with its page scene, it reports to the manager, which
 // initialises all pages once each has reported.
 #include "crosspromotion/core/CPTypes.h"
+#include "crosspromotion/core/IInitializable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -11,15 +12,17 @@ class Canvas;
 
 namespace Tov::CrossPromotion {
 
+class CPOrientationController;
 class CPTweenerInOut;
 
-class CPModule : public engine::Behaviour {
+class CPModule : public engine::Behaviour, public IInitializable {
 public:
     engine::Ref<engine::Canvas> canvas;
     engine::Ref<CPTweenerInOut> cpTweener;  // the teaser's; may be absent
     bool canBeShow = false;
+    engine::Ref<CPOrientationController> cpOrientationController;  // taken from the page's own object
 
-    virtual void Initialize() = 0;
+    void Initialize() override = 0;
     virtual void FillVisualizersWithCPData() {}
     virtual CPModuleType ModuleType() const = 0;
     virtual void RegisterForOnLoadedBackendImagesLoaded() = 0;
@@ -30,6 +33,7 @@ public:
 
     bool IsOpen() const { return isOpen; }
     void RegisterCameraToCanvas();
+    void InitializeModuleOrientation();
     CPTweenerInOut* Tweener() const;
 
     void Start() override;

@@ -3,6 +3,7 @@
 // answer: they hold the bytes of downloaded images.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tov::CrossPromotion {
@@ -109,6 +110,44 @@ struct CPDataNewsPage {
     std::string newsPageImageUrl;
     std::string buttonText;
     ImageBytes newsPageSprite;  // local
+};
+
+// Records of the module's data namespace that no page fills or reads.
+struct CPDataProduct {
+    std::string gameId, title, description, image, videoUrl, buttonText, buttonUrl;
+    bool promoBar = false;
+    std::string promoBarText;
+    CPDataColor promoBarColor;
+    CPDataProduct() = default;
+    CPDataProduct(std::string gameId, std::string title, std::string description, std::string image,
+                  std::string videoUrl, std::string buttonText, std::string buttonUrl, bool promoBar,
+                  std::string promoBarText, CPDataColor promoBarColor)
+        : gameId(std::move(gameId)), title(std::move(title)), description(std::move(description)),
+          image(std::move(image)), videoUrl(std::move(videoUrl)), buttonText(std::move(buttonText)),
+          buttonUrl(std::move(buttonUrl)), promoBar(promoBar), promoBarText(std::move(promoBarText)),
+          promoBarColor(promoBarColor) {}
+};
+
+struct CPDataCategory {
+    std::string categoryId;
+    std::vector<CPDataProduct> products;
+    CPDataCategory() = default;
+    CPDataCategory(std::string categoryId, std::vector<CPDataProduct> products)
+        : categoryId(std::move(categoryId)), products(std::move(products)) {}
+};
+
+struct CPDataRateApp {
+    std::string title, description, buttonText, buttonUrl;
+    CPDataRateApp() = default;
+    CPDataRateApp(std::string title, std::string description, std::string buttonText, std::string buttonUrl)
+        : title(std::move(title)), description(std::move(description)), buttonText(std::move(buttonText)),
+          buttonUrl(std::move(buttonUrl)) {}
+};
+
+struct CPDataSplash {
+    std::string image, text;
+    CPDataSplash() = default;
+    CPDataSplash(std::string image, std::string text) : image(std::move(image)), text(std::move(text)) {}
 };
 
 struct CPData {

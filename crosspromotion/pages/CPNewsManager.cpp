@@ -6,8 +6,7 @@
 #include "crosspromotion/core/CPTweenerInOut.h"
 #include "crosspromotion/data/CPDataManager.h"
 #include "crosspromotion/data/CPModuleBackendDataController.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/Canvas.h"
 #include "framework/analytics/TovAnalytics.h"
 #include "framework/core/TovBase.h"
 #include "framework/core/TovLogger.h"
@@ -36,6 +35,8 @@ void CPNewsManager::UnregisterForOnLoadedBackendImagesLoaded() {
 
 void CPNewsManager::Initialize() {
     InitializeCommon();
+    if (engine::Canvas* c = canvas.Get())
+        cpNewsDataManager = c->gameObject()->GetComponent<CPNewsDataManager>();
 }
 
 void CPNewsManager::CheckIfModuleCanBeShow() {
@@ -52,19 +53,8 @@ void CPNewsManager::FillVisualizersWithCPData() {
     }
     if (CPNewsWebView* view = cpWebNewsView.Get())
         view->Initialize();
-    if (engine::GameObject* bubble = bubbleSpeechObjectToHide.Get())
-        bubble->SetActive(!data->newsPage.buttonText.empty());
-    if (engine::Text* t = bubbleSpeechText.Get())
-        t->SetText(data->newsPage.buttonText);
-    if (engine::Text* t = popUpText.Get())
-        t->SetText(data->newsPage.popUpMsg.text);
-    CPModuleBackendDataController::UpdateSpriteBasedOnBackendData(newsBGImage.Get(), data->newsPage.newsPageSprite);
-    CPModuleBackendDataController::UpdateSpriteBasedOnBackendData(newsPopUpImage.Get(),
-                                                                  data->newsPage.popUpMsg.imageSprite);
-    if (engine::Image* image = newsBGImage.Get())
-        image->SetColor(engine::Color::white());
-    if (engine::GameObject* popUp = popUpObjectToHide.Get())
-        popUp->SetActive(!data->newsPage.popUpMsg.hide);
+    if (CPNewsDataManager* filler = cpNewsDataManager.Get())
+        filler->FillUIWithCPData(data->newsPage);
     CPTweenerInOut* tweener = Tweener();
     if (tweener && TovGameSettingsController::ShouldShowCrossPromotion() && CPManager::IsRequestedToBeAnimateIn() &&
         CPController::CheckIfModuleCanBeAnimated(this))
@@ -96,6 +86,8 @@ void CPPromoManager::UnregisterForOnLoadedBackendImagesLoaded() {
 
 void CPPromoManager::Initialize() {
     InitializeCommon();
+    if (engine::Canvas* c = canvas.Get())
+        cpPromoDataManager = c->gameObject()->GetComponent<CPPromoDataManager>();
 }
 
 void CPPromoManager::CheckIfModuleCanBeShow() {
@@ -110,14 +102,8 @@ void CPPromoManager::FillTeaser() {
     const CPData* data = CPDataManager::Data();
     if (!data)
         return;
-    CPModuleBackendDataController::UpdateSpriteBasedOnBackendData(promoBGImage.Get(), data->promoPage.promoSprite);
-    CPModuleBackendDataController::UpdateSpriteBasedOnBackendData(promoPopUpImage.Get(),
-                                                                  data->promoPage.popUpMsg.imageSprite);
-    if (engine::Text* t = popUpText.Get())
-        t->SetText(data->promoPage.popUpMsg.text);
-    // "hide" hides the pop-up, as on the news page.
-    if (engine::GameObject* popUp = popUpObjectToHide.Get())
-        popUp->SetActive(!data->promoPage.popUpMsg.hide);
+    if (CPPromoDataManager* filler = cpPromoDataManager.Get())
+        filler->FillUIWithCPData(data->promoPage);
 }
 
 void CPPromoManager::FillVisualizersWithCPData() {

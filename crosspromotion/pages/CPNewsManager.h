@@ -1,22 +1,16 @@
 #pragma once
 // The news page: its teaser (image, speech bubble, optional pop-up) and its web page.
+#include "crosspromotion/pages/CPPageDataManagers.h"
 #include "crosspromotion/pages/CPPageWebViews.h"
 #include "crosspromotion/pages/CPTeaserPage.h"
 #include "engine/core/GameObject.h"
-
-namespace engine {
-class Text;
-class Image;
-}
 
 namespace Tov::CrossPromotion {
 
 class CPNewsManager : public CPTeaserPage {
 public:
     engine::Ref<CPNewsWebView> cpWebNewsView;
-    engine::Ref<engine::Image> newsBGImage, newsPopUpImage;
-    engine::Ref<engine::Text> bubbleSpeechText, popUpText;
-    engine::Ref<engine::GameObject> bubbleSpeechObjectToHide, popUpObjectToHide;
+    engine::Ref<CPNewsDataManager> cpNewsDataManager;  // taken from the canvas
 
     void Initialize() override;
     CPModuleType ModuleType() const override { return CPModuleType::CPNews; }
@@ -34,9 +28,7 @@ protected:
 class CPPromoManager : public CPTeaserPage {
 public:
     engine::Ref<CPPromoWebView> cpPromoWebView;
-    engine::Ref<engine::Image> promoBGImage, promoPopUpImage;
-    engine::Ref<engine::Text> popUpText;
-    engine::Ref<engine::GameObject> popUpObjectToHide;
+    engine::Ref<CPPromoDataManager> cpPromoDataManager;  // taken from the canvas
 
     void Initialize() override;
     CPModuleType ModuleType() const override { return CPModuleType::CPPromo; }

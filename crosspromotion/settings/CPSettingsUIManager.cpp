@@ -5,6 +5,8 @@
 #include "crosspromotion/aboutus/CPAboutUsManager.h"
 #include "crosspromotion/core/CPLoader.h"
 #include "crosspromotion/core/CPManager.h"
+#include "crosspromotion/core/CPModuleSettings.h"
+#include "crosspromotion/core/CPOrientationController.h"
 #include "crosspromotion/core/CPUrlPolicy.h"
 #include "crosspromotion/data/CPDataManager.h"
 #include "crosspromotion/settings/CPSettingsUIModule.h"
@@ -59,22 +61,44 @@ void CPSettingsUIManager::Initialize() {
         return;
     }
     State().instance = this;
-    const bool landscape = engine::Screen::width() > engine::Screen::height();
+    // The page's orientation controller has chosen (and keeps the one layout a
+    // landscape-only scene has); without one the screen decides.
+    const CPOrientationController* orientation = cpOrientationController.Get();
+    const bool landscape = orientation ? orientation->IsLandscape() : CPModuleSettings::IsLandscapeModeOn();
     settingsPanel = landscape ? settingsPanelLandscape : settingsPanelPortrait;
     confirmationPanel = landscape ? confirmationPanelLandscape : confirmationPanelPortrait;
     modulesList = landscape ? modulesListLandscape : modulesListPortrait;
     for (const std::string& name : Base::GameSettings::Core::TovGameSettings::UIModulePanelList())
         if (std::find(uiModulePanelList.begin(), uiModulePanelList.end(), name) == uiModulePanelList.end())
             uiModulePanelList.push_back(name);
-    // The rows come from the window's own list only, wired once each: preparing them from the
-    // backend's list as well would attach the change handler twice and report each change twice.
-    PrepareRows(uiModulePanelList);
+    // The backend's row names decide when the data has some, else the window's own list.
+    // Either way each row is prepared and wired once, so a change is reported (and saved)
+    // once.
+    PrepareRows(RowNames());
     previousMultiTouchValue = engine::Input::multiTouchEnabled();
     CloseWindow();
     engine::GameObject* privacy =
         settingsPrivacyPolicyLandscape ? settingsPrivacyPolicyLandscape.Get() : settingsPrivacyPolicyPortrait.Get();
     if (privacy)
         privacy->SetActive(IsSettingPageOnly());
+}
+
+std::vector<std::string> CPSettingsUIManager::RowNames() const {
+    const CPData* data = CPDataManager::IsPresent() ? CPDataManager::Data() : nullptr;
+    if (!data || data->settingsModules.empty())
+        return uiModulePanelList;
+    std::vector<std::string> names;
+    for (std::string name : data->settingsModules) {
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    const auto& extra = Base::GameSettings::Core::TovGameSettings::UIModulePanelList();
+    const std::string custom = CPSettingsUIPanelsName::CustomUIPanel;
+    if (std::find(extra.begin(), extra.end(), custom) != extra.end() &&
+        std::find(names.begin(), names.end(), custom) == names.end())
+        names.push_back(custom);
+    return names;
 }
 
 void CPSettingsUIManager::PrepareRows(const std::vector<std::string>& names) {
@@ -115,12 +139,12 @@ void CPSettingsUIManager::ShowWindow(ChangeListener onChange, ResetListener onRe
     if (!w->IsVisible())
         w->previousMultiTouchValue = engine::Input::multiTouchEnabled();
     engine::Input::SetMultiTouchEnabled(false);
-    w->onSettingChanged.clear();
-    w->onSettingsResetConfirmed.clear();
+    w->OnSettingChanged.clear();
+    w->OnSettingsResetConfirmed.clear();
     if (onChange)
-        w->onSettingChanged.push_back(std::move(onChange));
+        w->OnSettingChanged.push_back(std::move(onChange));
     if (onReset)
-        w->onSettingsResetConfirmed.push_back(std::move(onReset));
+        w->OnSettingsResetConfirmed.push_back(std::move(onReset));
     w->cpSettingsUIWindowState = CPSettingsUIWindowState::Open;
     if (engine::GameObject* p = w->settingsPanel.Get())
         p->SetActive(true);
@@ -152,8 +176,8 @@ void CPSettingsUIManager::OnBackButtonPressed() {
     if (IsSettingPageOnly())
         CPLoader::SetIsModuleOnScreen(std::string("page.") + CPModuleTypeName(CPModuleType::CPAboutUs), false);
     HideWindow();
-    onSettingChanged.clear();
-    onSettingsResetConfirmed.clear();
+    OnSettingChanged.clear();
+    OnSettingsResetConfirmed.clear();
 }
 
 void CPSettingsUIManager::OpenPrivacyPolicy() {
@@ -161,7 +185,7 @@ void CPSettingsUIManager::OpenPrivacyPolicy() {
     if (data && !data->aboutUs.privacyPolicy.url.empty())
         CPUrlPolicy::Open(data->aboutUs.privacyPolicy.url);
     else
-        CPUrlPolicy::Open(CPWebServiceURLs::PrivacyPolicy);
+        CPUrlPolicy::Open(CPWebServiceURLs::PrivacyPolicyURL);
 }
 
 void CPSettingsUIManager::OnResetProgressButtonPressed() {
@@ -184,13 +208,13 @@ void CPSettingsUIManager::OnConfirmationWindowButtonPressed(bool decision) {
 }
 
 void CPSettingsUIManager::OnResetConfirmed() {
-    auto listeners = onSettingsResetConfirmed;
+    auto listeners = OnSettingsResetConfirmed;
     for (auto& l : listeners)
         l();
 }
 
 void CPSettingsUIManager::OnModuleStateChanged(SettingType type, bool state) {
-    auto listeners = onSettingChanged;
+    auto listeners = OnSettingChanged;
     for (auto& l : listeners)
         l(type, state);
 }

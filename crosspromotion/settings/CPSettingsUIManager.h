@@ -13,6 +13,16 @@ namespace Tov::CrossPromotion {
 
 class CPSettingsUIModule;
 
+// The row names: a row answers to the lower-cased name of its settings type, so no row
+// answers to "crosspromotion".
+struct CPSettingsUIPanelsName {
+    static constexpr const char* SFXUIPanel = "sfx";
+    static constexpr const char* MusicUIPanel = "music";
+    static constexpr const char* CrossPromotionUIPanel = "crosspromotion";
+    static constexpr const char* ResetGamePromotionUIPanel = "resetgame";
+    static constexpr const char* CustomUIPanel = "custom";
+};
+
 enum class CPSettingsUIWindowState { Open = 0, Close = 1 };
 
 class CPSettingsUIManager : public CPModule {
@@ -26,7 +36,7 @@ public:
     engine::Ref<engine::GameObject> settingsPanelPortrait, confirmationPanelPortrait, settingsPrivacyPolicyPortrait;
     std::vector<engine::Ref<CPSettingsUIModule>> modulesListPortrait;
 
-    std::vector<std::string> uiModulePanelList{"sfx", "music"};
+    std::vector<std::string> uiModulePanelList{CPSettingsUIPanelsName::SFXUIPanel, CPSettingsUIPanelsName::MusicUIPanel};
 
     static CPSettingsUIManager* Instance();
     static void ShowWindow(ChangeListener onChange, ResetListener onReset);
@@ -53,6 +63,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // The names of the rows to show: the backend's list when the data has one.
+    std::vector<std::string> RowNames() const;
     void PrepareRows(const std::vector<std::string>& names);
     void CloseWindow();
 
@@ -60,8 +72,8 @@ private:
     bool previousMultiTouchValue = true;
     engine::Ref<engine::GameObject> settingsPanel, confirmationPanel;
     std::vector<engine::Ref<CPSettingsUIModule>> modulesList;
-    std::vector<ChangeListener> onSettingChanged;
-    std::vector<ResetListener> onSettingsResetConfirmed;
+    std::vector<ChangeListener> OnSettingChanged;
+    std::vector<ResetListener> OnSettingsResetConfirmed;
 };
 
 }  // namespace Tov::CrossPromotion

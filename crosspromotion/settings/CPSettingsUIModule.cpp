@@ -23,27 +23,36 @@ void CPSettingsUIModule::Initialize(bool state) {
     currentButtonState = state;
     if (engine::RectTransform* knob = moduleButton.Get())
         moduleButtonDefaultXPos = std::fabs(knob->anchoredPosition().x);
+    localizedOnText = Localized("On");
+    localizedOffText = Localized("Off");
+    localizedYesText = Localized("Yes");
+    localizedNoText = Localized("No");
     UpdateBtnBasedOnState();
 }
 
 void CPSettingsUIModule::UpdateBtnBasedOnState() {
     if (moduleType == ModuleType::CUSTOM && moduleTitleText)
         moduleTitleText->SetText(Base::GameSettings::Core::TovGameSettings::Instance().CustomToggleTitle());
-    if (moduleType != ModuleType::RESETGAME) {
+    if (moduleType == ModuleType::RESETGAME) {
+        if (moduleButtonText)
+            moduleButtonText->SetText(currentButtonState ? localizedOnText : localizedOffText);
+    } else {
         if (engine::RectTransform* knob = moduleButton.Get()) {
             auto p = knob->anchoredPosition();
             p.x = currentButtonState ? moduleButtonDefaultXPos : -moduleButtonDefaultXPos;
             knob->SetAnchoredPosition(p);
         }
+        if (moduleButtonText) {
+            if (moduleType == ModuleType::CUSTOM)
+                moduleButtonText->SetText(currentButtonState ? localizedYesText : localizedNoText);
+            else
+                moduleButtonText->SetText(currentButtonState ? localizedOnText : localizedOffText);
+        }
     }
-    if (moduleButtonText) {
-        const bool yesNo = moduleType == ModuleType::CUSTOM;
-        moduleButtonText->SetText(Localized(currentButtonState ? (yesNo ? "Yes" : "On") : (yesNo ? "No" : "Off")));
-    }
-    if (onModuleImage)
-        onModuleImage->SetColor(currentButtonState ? engine::Color{0.3f, 0.8f, 0.3f, 1} : engine::Color{0.7f, 0.7f, 0.7f, 1});
-    if (offModuleImage)
-        offModuleImage->SetColor(currentButtonState ? engine::Color{0.7f, 0.7f, 0.7f, 1} : engine::Color{0.8f, 0.3f, 0.3f, 1});
+    if (engine::Image* on = onModuleImage.Get())
+        on->sprite = currentButtonState ? onModuleSpriteActive : onModuleSpriteInactive;
+    if (engine::Image* off = offModuleImage.Get())
+        off->sprite = currentButtonState ? offModuleSpriteInactive : offModuleSpriteActive;
 }
 
 void CPSettingsUIModule::OnButtonPressed() {

@@ -1,9 +1,11 @@
 #pragma once
 // One switch row of the parents settings window.
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/ui/UISprite.h"
 #include "framework/settings/TovGameSettingsModuleType.h"
 
 namespace engine {
@@ -25,6 +27,10 @@ public:
     engine::Ref<engine::RectTransform> moduleButton;
     engine::Ref<engine::Image> onModuleImage, offModuleImage;
     engine::Ref<engine::Text> moduleButtonText, moduleTitleText;
+    // The on-image shows the first pair's active picture when on, the off-image the second
+    // pair's active picture when off.
+    engine::UISpritePtr onModuleSpriteActive, onModuleSpriteInactive;
+    engine::UISpritePtr offModuleSpriteActive, offModuleSpriteInactive;
 
     ModuleType GetModuleType() const { return moduleType; }
     bool State() const { return currentButtonState; }
@@ -33,6 +39,7 @@ public:
     void UpdateBtnBasedOnState();
 
 private:
+    std::string localizedOnText = "On", localizedOffText = "Off", localizedYesText = "Yes", localizedNoText = "No";
     float moduleButtonDefaultXPos = 0;
     bool currentButtonState = false;
 };

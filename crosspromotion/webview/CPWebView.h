@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "crosspromotion/core/IInitializable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
@@ -12,7 +13,7 @@
 
 namespace Tov::CrossPromotion {
 
-class CPWebView : public engine::Behaviour {
+class CPWebView : public engine::Behaviour, public IInitializable {
 public:
     static constexpr const char* WebViewObjectName = "WebView";
     static constexpr float LoadTimeoutSeconds = 10.0f;
@@ -20,7 +21,7 @@ public:
     engine::Event<> OnWebViewClose;
     int maxLoadAttempts = 2;
 
-    virtual void Initialize() = 0;
+    void Initialize() override = 0;
     virtual std::string SetURLAdresssforWebView() = 0;
     virtual void HideWebView();
     virtual void ShowWebView();

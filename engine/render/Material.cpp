@@ -39,10 +39,12 @@ std::string Material::ToString() const {
 }
 
 void Material::SetShader(const Shader* shader) {
+    ++changeCount_;
     shader_ = shader ? shader : Shader::Fallback();
 }
 
 void Material::SetShader(const std::string& shaderName) {
+    ++changeCount_;
     shader_ = Shader::Find(shaderName);
 }
 
@@ -57,6 +59,7 @@ Color Material::color() const {
 }
 
 void Material::SetColor(const Color& color) {
+    ++changeCount_;
     colors_[kColor] = color;
 }
 
@@ -88,6 +91,7 @@ float Material::GetFloat(const std::string& name) const {
 }
 
 void Material::SetFloat(const std::string& name, float value) {
+    ++changeCount_;
     floats_[name] = value;
 }
 
@@ -102,6 +106,7 @@ Color Material::GetColor(const std::string& name) const {
 }
 
 void Material::SetColor(const std::string& name, const Color& color) {
+    ++changeCount_;
     colors_[name] = color;
 }
 
@@ -117,6 +122,7 @@ Vector4 Material::GetVector(const std::string& name) const {
 }
 
 void Material::SetVector(const std::string& name, const Vector4& value) {
+    ++changeCount_;
     vectors_[name] = value;
 }
 
@@ -131,6 +137,7 @@ Texture2DPtr Material::GetTexture(const std::string& name) const {
 }
 
 void Material::SetTexture(const std::string& name, Texture2DPtr texture) {
+    ++changeCount_;
     textures_[name].texture = std::move(texture);
 }
 
@@ -139,6 +146,7 @@ Vector2 Material::GetTextureOffset(const std::string& name) const {
 }
 
 void Material::SetTextureOffset(const std::string& name, const Vector2& offset) {
+    ++changeCount_;
     textures_[name].offset = offset;
 }
 
@@ -147,6 +155,7 @@ Vector2 Material::GetTextureScale(const std::string& name) const {
 }
 
 void Material::SetTextureScale(const std::string& name, const Vector2& scale) {
+    ++changeCount_;
     textures_[name].scale = scale;
 }
 
@@ -156,12 +165,32 @@ bool Material::HasProperty(const std::string& name) const {
 }
 
 void Material::CopyPropertiesFromMaterial(const Material& other) {
+    ++changeCount_;
     shader_ = other.shader_;
     renderQueue_ = other.renderQueue_;
     floats_ = other.floats_;
     colors_ = other.colors_;
     vectors_ = other.vectors_;
     textures_ = other.textures_;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool Material::SameParameters(const Material& other) const {
+    auto sameTextures = [](const std::map<std::string, TextureSlot>& a,
+                           const std::map<std::string, TextureSlot>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+            if (ia->first != ib->first || ia->second.texture != ib->second.texture ||
+                ia->second.offset != ib->second.offset || ia->second.scale != ib->second.scale)
+                return false;
+        return true;
+    };
+    return shader_ == other.shader_ && renderQueue() == other.renderQueue() && floats_ == other.floats_ &&
+           colors_ == other.colors_ && vectors_ == other.vectors_ && sameTextures(textures_, other.textures_);
 }
 
 }  // namespace engine

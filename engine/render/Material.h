@@ -65,7 +65,15 @@ public:
 
     // -1 means the shader's queue.
     int renderQueue() const { return renderQueue_ >= 0 ? renderQueue_ : shader_->renderQueue; }
-    void SetRenderQueue(int queue) { renderQueue_ = queue; }
+    void SetRenderQueue(int queue) {
+        renderQueue_ = queue;
+        ++changeCount_;
+    }
+    // Moves with every change of the shader, a property or the queue (a backend that
+    // merged geometry by material compares it).
+    uint64_t changeCount() const { return changeCount_; }
+    // Same shader, queue and explicitly set values: the two draw alike.
+    bool SameParameters(const Material& other) const;
 
     // Copies the shader and every property of another material.
     void CopyPropertiesFromMaterial(const Material& other);
@@ -88,6 +96,7 @@ private:
     std::string name_;
     const Shader* shader_ = nullptr;
     int renderQueue_ = -1;
+    uint64_t changeCount_ = 1;
     std::map<std::string, float> floats_;
     std::map<std::string, Color> colors_;
     std::map<std::string, Vector4> vectors_;

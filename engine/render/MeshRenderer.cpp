@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/GeometryUtility.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/StaticBatch.h"
 
 namespace engine {
 
@@ -15,6 +16,10 @@ MeshPtr MeshRenderer::mesh() const {
         filter_ = filter;
     }
     return filter ? filter->sharedMesh() : nullptr;
+}
+
+StaticBatch* MeshRenderer::batch() const {
+    return batch_.Get();
 }
 
 Bounds MeshRenderer::bounds() const {

@@ -6,6 +6,7 @@
 
 namespace engine {
 class MeshFilter;
+class StaticBatch;
 }
 
 namespace engine {
@@ -16,8 +17,16 @@ public:
     MeshPtr mesh() const;
     // The mesh's bounds through the object's transform; a point at the object without a mesh.
     Bounds bounds() const override;
+    // The static batch this renderer is marked in, or null (see StaticBatch::GroupOf for
+    // whether it draws it now).
+    StaticBatch* batch() const;
 
 private:
+    friend class StaticBatch;
+    // The batch this renderer is marked static in, and its group there while it is drawn
+    // by it (-1: on its own).
+    Ref<StaticBatch> batch_;
+    int batchGroup_ = -1;
     // The filter found last, and the bounds for the transform, mesh and mesh change
     // they were computed for.
     mutable Ref<MeshFilter> filter_;

@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
+#include "engine/render/StaticBatch.h"
 
 namespace engine {
 
@@ -38,6 +39,7 @@ void RegisterRenderClasses() {
     ClassRegistry::Register<ParticleSystemRenderer, Renderer>("ParticleSystemRenderer");
     ClassRegistry::Register<LineRenderer, Renderer>("LineRenderer");
     ClassRegistry::Register<MeshFilter, Component>("MeshFilter");
+    ClassRegistry::Register<StaticBatch, Behaviour>("StaticBatch");
     ClassRegistry::Register<Camera, Behaviour>("Camera");
     ClassRegistry::Register<FlareLayer, Behaviour>("FlareLayer");
     ClassRegistry::Register<LensFlare, Behaviour>("LensFlare");

@@ -77,6 +77,7 @@ void PCTestTextureDrawing::setStamp(const std::vector<uint8_t>& stampBytes, int 
         stamp_[k] =
             Color32{stampBytes[4 * k], stampBytes[4 * k + 1], stampBytes[4 * k + 2], stampBytes[4 * k + 3]}
                 .ToColor();
+    preparedStamp_ = PreparedStamp(stamp_.data(), stamp_.size(), stampWidth, stampHeight);
 }
 
 std::vector<std::pair<int, int>> PCTestTextureDrawing::GetLinePoints(int startX, int startY, int endX,
@@ -145,7 +146,7 @@ void PCTestTextureDrawing::drawPoints(const std::vector<std::pair<int, int>>& po
         rq.multiplyColor = Color::Lerp(a, b, t);
         const int cleared = kernel_ == Kernel::Reference
                                 ? StampBlit::Reference(view, stamp_.data(), stamp_.size(), x, y, w, h, rq)
-                                : StampBlit::Fast(view, stamp_.data(), stamp_.size(), x, y, w, h, rq);
+                                : StampBlit::Fast(view, preparedStamp_, x, y, rq);
         clearedPixels_ += cleared;
         t += stepT;
     }
@@ -192,6 +193,7 @@ void PCTestTextureDrawing::ResetClassState() {
     texture_.reset();
     restoreTexture_.reset();
     stamp_.clear();
+    preparedStamp_ = PreparedStamp();
     stampSize_ = engine::Vector2(0, 0);
     clearedPixels_ = 0;
     leftBound_ = bottomBound_ = 0;

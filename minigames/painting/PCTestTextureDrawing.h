@@ -10,6 +10,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/render/Texture2D.h"
+#include "minigames/painting/StampBlit.h"
 
 class PCTestTextureDrawing {
 public:
@@ -61,6 +62,7 @@ private:
     static inline std::weak_ptr<engine::Texture2D> texture_;
     static inline std::weak_ptr<engine::Texture2D> restoreTexture_;
     static inline std::vector<engine::Color> stamp_;
+    static inline PreparedStamp preparedStamp_;  // stamp_ laid out for the fast kernel
     static inline engine::Vector2 stampSize_{0, 0};
     static inline int clearedPixels_ = 0;
     static inline int leftBound_ = 0, bottomBound_ = 0, rightBound_ = -1, topBound_ = -1;

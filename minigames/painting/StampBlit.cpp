@@ -111,15 +111,44 @@ int StampBlit::Reference(RgbaView target, const Color* stamp, size_t stampCount,
 // The same operations as the plain loop, in the same order, so every rounding is the
 // same: per pixel, channel = add + mul * t with t the target channel. Transparent row
 // margins are skipped (a transparent stamp pixel leaves every byte as it is), and the
-// vector kernel does two pixels at a time.
+// vector kernel does eight pixels a step, one vector per channel.
+
+PreparedStamp::PreparedStamp(const Color* stamp, size_t count, int width, int height) {
+    if (width <= 0 || height <= 0)
+        return;
+    width_ = width;
+    height_ = height;
+    const size_t w = static_cast<size_t>(width);
+    planes_.assign(static_cast<size_t>(height) * 4 * w, 0.0f);
+    spans_.assign(static_cast<size_t>(height), {});
+    for (int row = 0; row < height; ++row) {
+        float* planes[4];
+        for (int c = 0; c < 4; ++c) planes[c] = planes_.data() + (static_cast<size_t>(row) * 4 + c) * w;
+        PreparedStamp::Span span{width, 0};
+        for (int col = 0; col < width; ++col) {
+            const Color s = StampAt(stamp, count, static_cast<size_t>(row) * w + static_cast<size_t>(col));
+            const float v[4] = {s.r, s.g, s.b, s.a};
+            for (int c = 0; c < 4; ++c) {
+                planes[c][col] = v[c];
+                if (!std::isfinite(v[c]))
+                    finite_ = false;
+                else
+                    maxAbs_ = std::max(maxAbs_, std::fabs(static_cast<double>(v[c])));
+            }
+            if (!IsZero(s.a)) {
+                span.begin = std::min(span.begin, col);
+                span.end = col + 1;
+            }
+        }
+        spans_[static_cast<size_t>(row)] = span.end > span.begin ? span : PreparedStamp::Span{};
+    }
+}
 
 namespace {
 
-static_assert(sizeof(Color) == 4 * sizeof(float), "colours are four packed floats");
-
 struct RowJob {
     uint8_t* dst;
-    const float* stamp;      // colours of the stamp row, from the first column done
+    const float* plane[4];   // stamp planes, from the first column done
     const uint8_t* restore;  // restore row, from the first column done (restore mode)
     int count;
 };
@@ -129,8 +158,56 @@ struct Flags {
     bool useMultiply;
     bool alphaAdds;
     bool alphaNeedsVisible;
+    // Every result is a finite value below 128 in magnitude: the clamp to 1 can go, as
+    // v * 255 then truncates to the same byte after the saturating packs (whose second,
+    // signed, step needs the 32-bit values below 2^15).
+    bool bounded;
     Color m;
 };
+
+// One blit: the stamp, the target and restore image, the stamp's rows and columns that
+// land on both, and whether rows may be trimmed to their visible span (and widened over
+// the transparent ends to whole steps of eight, for the vector kernel).
+struct Rect {
+    const PreparedStamp* stamp;
+    uint8_t* target;
+    int targetWidth;
+    const uint8_t* restore;
+    int restoreWidth;
+    int texX, texY;
+    Span rows, cols;
+    bool trim;
+    bool widen;
+};
+
+// The columns [c0, c1) of the row to blend; false when none.
+inline bool RowColumns(const Rect& r, int row, int& c0, int& c1) {
+    c0 = r.cols.begin;
+    c1 = r.cols.end;
+    if (!r.trim)
+        return true;
+    const PreparedStamp::Span span = r.stamp->RowSpan(row);
+    c0 = std::max(c0, span.begin);
+    c1 = std::min(c1, span.end);
+    if (c0 >= c1)
+        return false;
+    if (r.widen) {
+        // The trimmed transparent pixels leave every byte as it is, so that fewer rows
+        // end in a padded step.
+        const int steps = (c1 - c0 + 7) / 8 * 8;
+        c1 = std::min(r.cols.end, c0 + steps);
+        c0 = std::max(r.cols.begin, c1 - steps);
+    }
+    return true;
+}
+
+inline uint8_t* TargetAt(const Rect& r, int row, int col) {
+    return r.target + PixelIndex(r.texX + col, r.texY + row, r.targetWidth);
+}
+
+inline const uint8_t* RestoreAt(const Rect& r, int row, int col) {
+    return r.restore ? r.restore + PixelIndex(r.texX + col, r.texY + row, r.restoreWidth) : nullptr;
+}
 
 inline uint8_t Channel(float add, float mul, uint8_t target) {
     return StampBlit::ToByte(add + mul * StampBlit::ToFloat(target));
@@ -139,15 +216,14 @@ inline uint8_t Channel(float add, float mul, uint8_t target) {
 void ScalarRow(const RowJob& job, const Flags& f) {
     for (int i = 0; i < job.count; ++i) {
         uint8_t* p = job.dst + i * 4;
-        const float* sp = job.stamp + i * 4;
         if (f.restore) {
-            const float sa = sp[3];
+            const float sa = job.plane[3][i];
             const float inv = 1.0f - sa;
             for (int c = 0; c < 4; ++c)
                 p[c] = Channel(sa * StampBlit::ToFloat(job.restore[i * 4 + c]), inv, p[c]);
             continue;
         }
-        float sr = sp[0], sg = sp[1], sb = sp[2], sa = sp[3];
+        float sr = job.plane[0][i], sg = job.plane[1][i], sb = job.plane[2][i], sa = job.plane[3][i];
         if (f.useMultiply)
             sr *= f.m.r, sg *= f.m.g, sb *= f.m.b, sa *= f.m.a;
         const float inv = 1.0f - sa;
@@ -157,6 +233,21 @@ void ScalarRow(const RowJob& job, const Flags& f) {
         if (f.alphaAdds && (!f.alphaNeedsVisible || StampBlit::ToFloat(p[3]) > 0.0f))
             p[3] = Channel(sa, 1.0f, p[3]);
     }
+}
+
+int ScalarCutOutRow(uint8_t* dst, const float* alpha, int count, float floorAlpha) {
+    int cleared = 0;
+    for (int i = 0; i < count; ++i) {
+        uint8_t* p = dst + i * 4;
+        float a = StampBlit::ToFloat(p[3]);
+        if (!(a > floorAlpha))
+            continue;
+        a = std::max(floorAlpha, a - alpha[i]);
+        if (a <= floorAlpha)
+            ++cleared;
+        p[3] = StampBlit::ToByte(a);
+    }
+    return cleared;
 }
 
 #if STAMPBLIT_X86
@@ -175,249 +266,219 @@ __attribute__((target("avx2,fma"))) inline __m256 Divide255(__m256 t) {
     return _mm256_fmadd_ps(t, hi, _mm256_mul_ps(t, lo));
 }
 
-__attribute__((target("avx2,fma"))) inline __m256 LoadBytes(const uint8_t* p) {
-    const __m128i raw = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-    return Divide255(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(raw)));
-}
-
-// Two pixels: the channels as the scalar loop computes them, written back as bytes.
-template <bool kRestore, bool kMultiply, bool kAlphaAdds, bool kNeedsVisible>
-__attribute__((target("avx2,fma"))) inline __m128i VectorPair(const uint8_t* dst, const float* stamp,
-                                                              const uint8_t* restore, __m256 m) {
-    const __m256 k255 = _mm256_set1_ps(255.0f);
-    const __m256 zero = _mm256_setzero_ps();
-    const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 t = LoadBytes(dst);
-    __m256 s = _mm256_loadu_ps(stamp);
-    __m256 add, mul;
-    if constexpr (kRestore) {
-        const __m256 sa = _mm256_permute_ps(s, _MM_SHUFFLE(3, 3, 3, 3));
-        add = _mm256_mul_ps(sa, LoadBytes(restore));
-        mul = _mm256_sub_ps(one, sa);
-    } else {
-        if constexpr (kMultiply)
-            s = _mm256_mul_ps(s, m);
-        const __m256 sa = _mm256_permute_ps(s, _MM_SHUFFLE(3, 3, 3, 3));
-        // Colour lanes: s * sa + (1 - sa) * t; alpha lanes: sa + 1 * t, or t.
-        add = _mm256_blend_ps(_mm256_mul_ps(s, sa), kAlphaAdds ? sa : zero, 0x88);
-        mul = _mm256_blend_ps(_mm256_sub_ps(one, sa), one, 0x88);
-        if constexpr (kAlphaAdds && kNeedsVisible) {
-            const __m256 visible = _mm256_cmp_ps(t, zero, _CMP_GT_OQ);
-            add = _mm256_blend_ps(add, _mm256_and_ps(add, visible), 0x88);
-        }
-    }
-    __m256 v = _mm256_add_ps(add, _mm256_mul_ps(mul, t));
-    // max(v, 0) gives 0 for NaN, as the scalar conversion does.
-    v = _mm256_min_ps(_mm256_max_ps(v, zero), one);
-    const __m256i n = _mm256_cvttps_epi32(_mm256_mul_ps(v, k255));
-    const __m256i w16 = _mm256_packus_epi32(n, n);
-    const __m256i w8 = _mm256_packus_epi16(w16, w16);
-    return _mm_unpacklo_epi32(_mm256_castsi256_si128(w8), _mm256_extracti128_si256(w8, 1));
-}
-
-// Eight pixels with each channel in a vector of its own: the stamp's colours are
-// transposed once, so its alpha needs no broadcasts and untouched alpha bytes skip the
-// float round trip. Same operations per channel as the scalar loop.
 __attribute__((target("avx2,fma"))) inline __m256 ByteToFloat(__m256i b) {
     return Divide255(_mm256_cvtepi32_ps(b));
 }
 
 // Clamped to 0..1 and truncated as ToByte does; min(1, NaN) keeps the NaN, which
-// converts to INT_MIN and saturates to 0 when packed, as do negative values.
+// converts to INT_MIN and saturates to 0 when packed, as do negative values. Bounded
+// values skip the clamp: above 1, v * 255 truncates to 255 or more and packs to 255.
+template <bool kClamp>
 __attribute__((target("avx2,fma"))) inline __m256i FloatToInt(__m256 v) {
-    return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_min_ps(_mm256_set1_ps(1.0f), v), _mm256_set1_ps(255.0f)));
+    if constexpr (kClamp)
+        v = _mm256_min_ps(_mm256_set1_ps(1.0f), v);
+    return _mm256_cvttps_epi32(_mm256_mul_ps(v, _mm256_set1_ps(255.0f)));
 }
 
 // add + mul * t, with t the target byte as a float, back to a byte.
+template <bool kClamp>
 __attribute__((target("avx2,fma"))) inline __m256i Blend(__m256 add, __m256 mul, __m256i t) {
-    return FloatToInt(_mm256_add_ps(add, _mm256_mul_ps(mul, ByteToFloat(t))));
+    return FloatToInt<kClamp>(_mm256_add_ps(add, _mm256_mul_ps(mul, ByteToFloat(t))));
 }
 
-__attribute__((target("avx2,fma"))) inline __m256 LoadTwo(const float* lo, const float* hi) {
-    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(lo)), _mm_loadu_ps(hi), 1);
-}
-
-template <bool kRestore, bool kMultiply, bool kAlphaAdds, bool kNeedsVisible>
-__attribute__((target("avx2,fma"))) int VectorRowEights(const RowJob& job, const Flags& f) {
+// One step of eight pixels in place; the stamp planes and the restore row hold at least
+// eight entries from here.
+template <bool kRestore, bool kMultiply, bool kAlphaAdds, bool kNeedsVisible, bool kClamp>
+__attribute__((target("avx2,fma"))) inline void Step8(uint8_t* dst, const float* const* plane,
+                                                      const uint8_t* restore, int i, const __m256* m) {
     const __m256 one = _mm256_set1_ps(1.0f);
     const __m256i low = _mm256_set1_epi32(0xFF);
     const __m256i interleave = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8,
                                                 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
-    const __m256 mr = _mm256_set1_ps(f.m.r), mg = _mm256_set1_ps(f.m.g), mb = _mm256_set1_ps(f.m.b),
-                 ma = _mm256_set1_ps(f.m.a);
-    // Locals, so that the stores cannot make the compiler reload the job.
-    uint8_t* const dstRow = job.dst;
-    const float* const stampRow = job.stamp;
-    const uint8_t* const restoreRow = job.restore;
-    const int count = job.count;
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const float* sp = stampRow + i * 4;
-        // Lane halves hold pixels 0-3 and 4-7, matching the target's 32-byte load.
-        const __m256 v0 = LoadTwo(sp, sp + 16), v1 = LoadTwo(sp + 4, sp + 20), v2 = LoadTwo(sp + 8, sp + 24),
-                     v3 = LoadTwo(sp + 12, sp + 28);
-        const __m256 t0 = _mm256_unpacklo_ps(v0, v1), t1 = _mm256_unpacklo_ps(v2, v3);
-        const __m256 t2 = _mm256_unpackhi_ps(v0, v1), t3 = _mm256_unpackhi_ps(v2, v3);
-        __m256 sa = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2));
-        uint8_t* dst = dstRow + i * 4;
-        if constexpr (kRestore) {
-            // Fully opaque stamp pixels give the restore image's bytes (t * 1 + 0 round-trips).
-            if (_mm256_movemask_ps(_mm256_cmp_ps(sa, one, _CMP_EQ_OQ)) == 0xFF) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
-                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(restoreRow + i * 4)));
-                continue;
-            }
+    __m256 sa = _mm256_loadu_ps(plane[3] + i);
+    if constexpr (kRestore) {
+        // Fully opaque stamp pixels give the restore image's bytes (t * 1 + 0 round-trips).
+        if (_mm256_movemask_ps(_mm256_cmp_ps(sa, one, _CMP_EQ_OQ)) == 0xFF) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(restore)));
+            return;
         }
-        const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
-        const __m256i br = _mm256_and_si256(px, low), bg = _mm256_and_si256(_mm256_srli_epi32(px, 8), low),
-                      bb = _mm256_and_si256(_mm256_srli_epi32(px, 16), low), ba = _mm256_srli_epi32(px, 24);
-        __m256i r, g, b, a;
-        if constexpr (kRestore) {
-            const __m256 inv = _mm256_sub_ps(one, sa);
-            const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(restoreRow + i * 4));
-            r = Blend(_mm256_mul_ps(sa, ByteToFloat(_mm256_and_si256(q, low))), inv, br);
-            g = Blend(_mm256_mul_ps(sa, ByteToFloat(_mm256_and_si256(_mm256_srli_epi32(q, 8), low))), inv, bg);
-            b = Blend(_mm256_mul_ps(sa, ByteToFloat(_mm256_and_si256(_mm256_srli_epi32(q, 16), low))), inv, bb);
-            a = Blend(_mm256_mul_ps(sa, ByteToFloat(_mm256_srli_epi32(q, 24))), inv, ba);
-        } else {
-            __m256 sr = _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0));
-            __m256 sg = _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2));
-            __m256 sb = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0));
-            if constexpr (kMultiply) {
-                sr = _mm256_mul_ps(sr, mr);
-                sg = _mm256_mul_ps(sg, mg);
-                sb = _mm256_mul_ps(sb, mb);
-                sa = _mm256_mul_ps(sa, ma);
-            }
-            const __m256 inv = _mm256_sub_ps(one, sa);
-            r = Blend(_mm256_mul_ps(sr, sa), inv, br);
-            g = Blend(_mm256_mul_ps(sg, sa), inv, bg);
-            b = Blend(_mm256_mul_ps(sb, sa), inv, bb);
-            if constexpr (kAlphaAdds) {
-                __m256 add = sa;
-                if constexpr (kNeedsVisible)
-                    add = _mm256_and_ps(add, _mm256_castsi256_ps(_mm256_cmpgt_epi32(ba, _mm256_setzero_si256())));
-                // Invisible pixels add nothing: t + 0 converts back to the same byte.
-                a = FloatToInt(_mm256_add_ps(add, ByteToFloat(ba)));
-            } else {
-                a = ba;
-            }
-        }
-        const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(r, g), _mm256_packus_epi32(b, a));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_shuffle_epi8(packed, interleave));
     }
-    return i;
+    const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    const __m256i br = _mm256_and_si256(px, low), bg = _mm256_and_si256(_mm256_srli_epi32(px, 8), low),
+                  bb = _mm256_and_si256(_mm256_srli_epi32(px, 16), low), ba = _mm256_srli_epi32(px, 24);
+    __m256i r, g, b, a;
+    if constexpr (kRestore) {
+        const __m256 inv = _mm256_sub_ps(one, sa);
+        const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(restore));
+        r = Blend<kClamp>(_mm256_mul_ps(sa, ByteToFloat(_mm256_and_si256(q, low))), inv, br);
+        g = Blend<kClamp>(_mm256_mul_ps(sa, ByteToFloat(_mm256_and_si256(_mm256_srli_epi32(q, 8), low))), inv,
+                          bg);
+        b = Blend<kClamp>(_mm256_mul_ps(sa, ByteToFloat(_mm256_and_si256(_mm256_srli_epi32(q, 16), low))),
+                          inv, bb);
+        a = Blend<kClamp>(_mm256_mul_ps(sa, ByteToFloat(_mm256_srli_epi32(q, 24))), inv, ba);
+    } else {
+        __m256 sr = _mm256_loadu_ps(plane[0] + i);
+        __m256 sg = _mm256_loadu_ps(plane[1] + i);
+        __m256 sb = _mm256_loadu_ps(plane[2] + i);
+        if constexpr (kMultiply) {
+            sr = _mm256_mul_ps(sr, m[0]);
+            sg = _mm256_mul_ps(sg, m[1]);
+            sb = _mm256_mul_ps(sb, m[2]);
+            sa = _mm256_mul_ps(sa, m[3]);
+        }
+        const __m256 inv = _mm256_sub_ps(one, sa);
+        r = Blend<kClamp>(_mm256_mul_ps(sr, sa), inv, br);
+        g = Blend<kClamp>(_mm256_mul_ps(sg, sa), inv, bg);
+        b = Blend<kClamp>(_mm256_mul_ps(sb, sa), inv, bb);
+        if constexpr (kAlphaAdds) {
+            __m256 add = sa;
+            if constexpr (kNeedsVisible)
+                add = _mm256_and_ps(add, _mm256_castsi256_ps(_mm256_cmpgt_epi32(ba, _mm256_setzero_si256())));
+            // Invisible pixels add nothing: t + 0 converts back to the same byte.
+            a = FloatToInt<kClamp>(_mm256_add_ps(add, ByteToFloat(ba)));
+        } else {
+            a = ba;
+        }
+    }
+    // Lane halves hold pixels 0-3 and 4-7: channels packed per half, then interleaved.
+    const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(r, g), _mm256_packus_epi32(b, a));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_shuffle_epi8(packed, interleave));
 }
 
-template <bool kRestore, bool kMultiply, bool kAlphaAdds, bool kNeedsVisible>
-__attribute__((target("avx2,fma"))) void VectorRowOf(const RowJob& job, const Flags& f) {
-    const __m256 m = _mm256_setr_ps(f.m.r, f.m.g, f.m.b, f.m.a, f.m.r, f.m.g, f.m.b, f.m.a);
-    constexpr auto pair = VectorPair<kRestore, kMultiply, kAlphaAdds, kNeedsVisible>;
-    int i = VectorRowEights<kRestore, kMultiply, kAlphaAdds, kNeedsVisible>(job, f);
-    // Four pixels a step: two independent pairs keep more of the pipeline busy.
-    for (; i + 4 <= job.count; i += 4) {
-        const uint8_t* r = kRestore ? job.restore + i * 4 : nullptr;
-        const __m128i a = pair(job.dst + i * 4, job.stamp + i * 4, r, m);
-        const __m128i b = pair(job.dst + i * 4 + 8, job.stamp + i * 4 + 8, kRestore ? r + 8 : nullptr, m);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.dst + i * 4), _mm_unpacklo_epi64(a, b));
+template <bool kRestore, bool kMultiply, bool kAlphaAdds, bool kNeedsVisible, bool kClamp>
+__attribute__((target("avx2,fma"))) void VectorRectOf(const Rect& rect, const Flags& f) {
+    const __m256 m[4] = {_mm256_set1_ps(f.m.r), _mm256_set1_ps(f.m.g), _mm256_set1_ps(f.m.b),
+                         _mm256_set1_ps(f.m.a)};
+    constexpr auto step = Step8<kRestore, kMultiply, kAlphaAdds, kNeedsVisible, kClamp>;
+    for (int row = rect.rows.begin; row < rect.rows.end; ++row) {
+        int c0, c1;
+        if (!RowColumns(rect, row, c0, c1))
+            continue;
+        uint8_t* const dst = TargetAt(rect, row, c0);
+        const float* const plane[4] = {rect.stamp->Plane(row, 0) + c0, rect.stamp->Plane(row, 1) + c0,
+                                       rect.stamp->Plane(row, 2) + c0, rect.stamp->Plane(row, 3) + c0};
+        const uint8_t* const restore = kRestore ? RestoreAt(rect, row, c0) : nullptr;
+        const int count = c1 - c0;
+        int i = 0;
+        for (; i + 8 <= count; i += 8) step(dst + i * 4, plane, kRestore ? restore + i * 4 : nullptr, i, m);
+        if (i == count)
+            continue;
+        // The last few pixels through one more step on copies padded with transparent
+        // black; lanes are independent, and only the real pixels are copied back.
+        const int n = count - i;
+        alignas(32) uint8_t px[32] = {}, rs[32] = {};
+        alignas(32) float tail[4][8] = {};
+        std::memcpy(px, dst + i * 4, static_cast<size_t>(n) * 4);
+        if (kRestore)
+            std::memcpy(rs, restore + i * 4, static_cast<size_t>(n) * 4);
+        for (int c = 0; c < 4; ++c)
+            std::memcpy(tail[c], plane[c] + i, static_cast<size_t>(n) * sizeof(float));
+        const float* const tp[4] = {tail[0], tail[1], tail[2], tail[3]};
+        step(px, tp, rs, 0, m);
+        std::memcpy(dst + i * 4, px, static_cast<size_t>(n) * 4);
     }
-    for (; i + 2 <= job.count; i += 2) {
-        const __m128i a =
-            pair(job.dst + i * 4, job.stamp + i * 4, kRestore ? job.restore + i * 4 : nullptr, m);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(job.dst + i * 4), a);
-    }
-    if (i < job.count) {
-        RowJob rest = job;
-        rest.dst += i * 4;
-        rest.stamp += i * 4;
-        if (rest.restore)
-            rest.restore += i * 4;
-        rest.count = job.count - i;
-        ScalarRow(rest, f);
+}
+
+using RectFn = void (*)(const Rect&, const Flags&);
+
+template <bool kClamp>
+RectFn PickRect(const Flags& f) {
+    if (f.restore)
+        return VectorRectOf<true, false, false, false, kClamp>;
+    const int key = (f.useMultiply ? 4 : 0) | (f.alphaAdds ? 2 : 0) | (f.alphaNeedsVisible ? 1 : 0);
+    switch (key) {
+        case 0:
+            return VectorRectOf<false, false, false, false, kClamp>;
+        case 1:
+            return VectorRectOf<false, false, false, true, kClamp>;
+        case 2:
+            return VectorRectOf<false, false, true, false, kClamp>;
+        case 3:
+            return VectorRectOf<false, false, true, true, kClamp>;
+        case 4:
+            return VectorRectOf<false, true, false, false, kClamp>;
+        case 5:
+            return VectorRectOf<false, true, false, true, kClamp>;
+        case 6:
+            return VectorRectOf<false, true, true, false, kClamp>;
+        default:
+            return VectorRectOf<false, true, true, true, kClamp>;
     }
 }
 
 // One instance per combination of flags, so that the inner loop has no branches.
-__attribute__((target("avx2,fma"))) void VectorRow(const RowJob& job, const Flags& f) {
-    if (f.restore)
-        return VectorRowOf<true, false, false, false>(job, f);
-    const int key = (f.useMultiply ? 4 : 0) | (f.alphaAdds ? 2 : 0) | (f.alphaNeedsVisible ? 1 : 0);
-    switch (key) {
-        case 0:
-            return VectorRowOf<false, false, false, false>(job, f);
-        case 1:
-            return VectorRowOf<false, false, false, true>(job, f);
-        case 2:
-            return VectorRowOf<false, false, true, false>(job, f);
-        case 3:
-            return VectorRowOf<false, false, true, true>(job, f);
-        case 4:
-            return VectorRowOf<false, true, false, false>(job, f);
-        case 5:
-            return VectorRowOf<false, true, false, true>(job, f);
-        case 6:
-            return VectorRowOf<false, true, true, false>(job, f);
-        default:
-            return VectorRowOf<false, true, true, true>(job, f);
-    }
+RectFn VectorRect(const Flags& f) {
+    return f.bounded ? PickRect<false>(f) : PickRect<true>(f);
 }
 
 // Cut-out, eight pixels at a time: alpha only, and the count of pixels that reach the floor.
-__attribute__((target("avx2,fma"))) int VectorCutOutRow(uint8_t* dst, const float* stamp, int count,
-                                                        float floorAlpha) {
-    const __m256 floorV = _mm256_set1_ps(floorAlpha);
+__attribute__((target("avx2,fma"))) inline unsigned CutOutStep(uint8_t* dst, const float* alpha,
+                                                               __m256 floorV) {
     const __m256 k255 = _mm256_set1_ps(255.0f);
     const __m256 zero = _mm256_setzero_ps();
     const __m256 one = _mm256_set1_ps(1.0f);
     const __m256i colourMask = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    const __m256 a = Divide255(_mm256_cvtepi32_ps(_mm256_srli_epi32(px, 24)));
+    const __m256 sa = _mm256_loadu_ps(alpha);
+    const __m256 above = _mm256_cmp_ps(a, floorV, _CMP_GT_OQ);
+    // std::max(floor, x) keeps the floor when x is NaN; maxps(x, floor) does the same.
+    const __m256 na = _mm256_max_ps(_mm256_sub_ps(a, sa), floorV);
+    const __m256 reached = _mm256_and_ps(above, _mm256_cmp_ps(na, floorV, _CMP_LE_OQ));
+    const __m256 v = _mm256_min_ps(_mm256_max_ps(na, zero), one);
+    const __m256i bytes = _mm256_cvttps_epi32(_mm256_mul_ps(v, k255));
+    const __m256i changed = _mm256_or_si256(_mm256_and_si256(px, colourMask), _mm256_slli_epi32(bytes, 24));
+    const __m256i out = _mm256_blendv_epi8(px, changed, _mm256_castps_si256(above));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), out);
+    return static_cast<unsigned>(_mm256_movemask_ps(reached));
+}
+
+__attribute__((target("avx2,fma"))) int VectorCutOutRect(const Rect& rect, float floorAlpha) {
+    const __m256 floorV = _mm256_set1_ps(floorAlpha);
     int cleared = 0;
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4));
-        const __m256 a = Divide255(_mm256_cvtepi32_ps(_mm256_srli_epi32(px, 24)));
-        // The eight stamp alphas by shuffles: gathers are slow on some processors.
-        const float* sp = stamp + i * 4;
-        const __m256 t2 = _mm256_unpackhi_ps(LoadTwo(sp, sp + 16), LoadTwo(sp + 4, sp + 20));
-        const __m256 t3 = _mm256_unpackhi_ps(LoadTwo(sp + 8, sp + 24), LoadTwo(sp + 12, sp + 28));
-        const __m256 sa = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2));
-        const __m256 above = _mm256_cmp_ps(a, floorV, _CMP_GT_OQ);
-        const __m256 na = _mm256_max_ps(floorV, _mm256_sub_ps(a, sa));
-        const __m256 reached = _mm256_and_ps(above, _mm256_cmp_ps(na, floorV, _CMP_LE_OQ));
-        cleared += __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(reached)));
-        const __m256 v = _mm256_min_ps(_mm256_max_ps(na, zero), one);
-        const __m256i bytes = _mm256_cvttps_epi32(_mm256_mul_ps(v, k255));
-        const __m256i changed =
-            _mm256_or_si256(_mm256_and_si256(px, colourMask), _mm256_slli_epi32(bytes, 24));
-        const __m256i out = _mm256_blendv_epi8(px, changed, _mm256_castps_si256(above));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), out);
-    }
-    for (; i < count; ++i) {
-        uint8_t* p = dst + i * 4;
-        float a = StampBlit::ToFloat(p[3]);
-        if (!(a > floorAlpha))
+    for (int row = rect.rows.begin; row < rect.rows.end; ++row) {
+        int c0, c1;
+        if (!RowColumns(rect, row, c0, c1))
             continue;
-        a = std::max(floorAlpha, a - stamp[i * 4 + 3]);
-        if (a <= floorAlpha)
-            ++cleared;
-        p[3] = StampBlit::ToByte(a);
+        uint8_t* const dst = TargetAt(rect, row, c0);
+        const float* const alpha = rect.stamp->Plane(row, 3) + c0;
+        const int count = c1 - c0;
+        int i = 0;
+        for (; i + 8 <= count; i += 8)
+            cleared += __builtin_popcount(CutOutStep(dst + i * 4, alpha + i, floorV));
+        if (i == count)
+            continue;
+        const int n = count - i;
+        alignas(32) uint8_t px[32] = {};
+        alignas(32) float tail[8] = {};
+        std::memcpy(px, dst + i * 4, static_cast<size_t>(n) * 4);
+        std::memcpy(tail, alpha + i, static_cast<size_t>(n) * sizeof(float));
+        // Only the real lanes count: a padded lane may pass a negative floor.
+        cleared += __builtin_popcount(CutOutStep(px, tail, floorV) & ((1u << n) - 1));
+        std::memcpy(dst + i * 4, px, static_cast<size_t>(n) * 4);
     }
     return cleared;
 }
 #endif
 
-int ScalarCutOutRow(uint8_t* dst, const float* stamp, int count, float floorAlpha) {
-    int cleared = 0;
-    for (int i = 0; i < count; ++i) {
-        uint8_t* p = dst + i * 4;
-        float a = StampBlit::ToFloat(p[3]);
-        if (!(a > floorAlpha))
-            continue;
-        a = std::max(floorAlpha, a - stamp[i * 4 + 3]);
-        if (a <= floorAlpha)
-            ++cleared;
-        p[3] = StampBlit::ToByte(a);
+// Whether every channel value stays finite and below 128 in magnitude, from the
+// stamp's largest value: |s * m * s * ma| for the colour term, (1 + |s * ma|) * 1 for
+// the target term, and the alpha sum.
+bool Bounded(const PreparedStamp& stamp, const Flags& f) {
+    if (!stamp.finite())
+        return false;
+    double mc = 1, ma = 1;
+    if (f.useMultiply) {
+        for (float v : {f.m.r, f.m.g, f.m.b, f.m.a})
+            if (!std::isfinite(v))
+                return false;
+        mc = std::max({std::fabs(double(f.m.r)), std::fabs(double(f.m.g)), std::fabs(double(f.m.b))});
+        ma = std::fabs(double(f.m.a));
     }
-    return cleared;
+    const double s = stamp.largestMagnitude();
+    const double bound = s * mc * s * ma + (1 + s * ma) + s * ma + 1;
+    return bound < 128.0;
 }
 
 }  // namespace
@@ -436,16 +497,26 @@ void StampBlit::SetVectorKernelAllowed(bool allowed) {
 
 int StampBlit::Fast(RgbaView target, const Color* stamp, size_t stampCount, int texX, int texY, int width,
                     int height, const StampRequest& rq) {
+    if (!target.data || width <= 0 || height <= 0)
+        return 0;
+    // A stamp short of its colours is an error of its caller: the plain loop knows the
+    // missing ones, without laying out a stamp of any claimed size.
+    if (stampCount / static_cast<size_t>(width) < static_cast<size_t>(height))
+        return Reference(target, stamp, stampCount, texX, texY, width, height, rq);
+    return Fast(target, PreparedStamp(stamp, stampCount, width, height), texX, texY, rq);
+}
+
+int StampBlit::Fast(RgbaView target, const PreparedStamp& stamp, int texX, int texY, const StampRequest& rq) {
     if (!target.data)
         return 0;
-    Span rows = Clip(texY, height, target.height);
-    Span cols = Clip(texX, width, target.width);
+    Span rows = Clip(texY, stamp.height(), target.height);
+    Span cols = Clip(texX, stamp.width(), target.width);
     const bool restoreMode = rq.mode == StampRequest::Mode::Restore;
     if (restoreMode) {
         if (!rq.restore.data)
             return 0;
-        const Span rr = Clip(texY, height, rq.restore.height);
-        const Span rc = Clip(texX, width, rq.restore.width);
+        const Span rr = Clip(texY, stamp.height(), rq.restore.height);
+        const Span rc = Clip(texX, stamp.width(), rq.restore.width);
         rows = {std::max(rows.begin, rr.begin), std::min(rows.end, rr.end)};
         cols = {std::max(cols.begin, rc.begin), std::min(cols.end, rc.end)};
     }
@@ -455,60 +526,49 @@ int StampBlit::Fast(RgbaView target, const Color* stamp, size_t stampCount, int 
     const bool vector = FastUsesVectorKernel();
     const bool cutOut = rq.mode == StampRequest::Mode::CutOut;
     const float floorAlpha = static_cast<float>(rq.cutoutTreshold) / 255.0f;
-    Flags f{restoreMode, !restoreMode && rq.useMultiplyColor, rq.modifyAlpha,
-            rq.modifyAlpha && !rq.drawOnEmpty, rq.multiplyColor};
+    Flags f{restoreMode,    !restoreMode && rq.useMultiplyColor,
+            rq.modifyAlpha, rq.modifyAlpha && !rq.drawOnEmpty,
+            false,          rq.multiplyColor};
+    f.bounded = Bounded(stamp, f);
     // With a finite multiply colour a transparent stamp pixel changes nothing, so the
     // transparent ends of each row can be skipped; inf or NaN would turn them into NaN.
     const bool trim =
         cutOut || restoreMode || !f.useMultiply ||
         (std::isfinite(f.m.r) && std::isfinite(f.m.g) && std::isfinite(f.m.b) && std::isfinite(f.m.a));
-    const size_t w = static_cast<size_t>(width);
+    const Rect rect{&stamp,
+                    target.data,
+                    target.width,
+                    restoreMode ? rq.restore.data : nullptr,
+                    rq.restore.width,
+                    texX,
+                    texY,
+                    rows,
+                    cols,
+                    trim,
+                    trim && vector};
+#if STAMPBLIT_X86
+    if (vector) {
+        if (cutOut)
+            return VectorCutOutRect(rect, floorAlpha);
+        VectorRect(f)(rect, f);
+        return 0;
+    }
+#endif
     int cleared = 0;
     for (int row = rows.begin; row < rows.end; ++row) {
-        const size_t base = static_cast<size_t>(row) * w;
-        if (base + static_cast<size_t>(cols.end) > stampCount) {
-            // The stamp ends inside this row: the plain loop knows the missing colours.
-            const size_t have = stampCount > base ? stampCount - base : 0;
-            cleared +=
-                Reference(target, stamp + std::min(base, stampCount), have, texX, texY + row, width, 1, rq);
+        int c0, c1;
+        if (!RowColumns(rect, row, c0, c1))
             continue;
-        }
-        int c0 = cols.begin, c1 = cols.end;
-        if (trim) {
-            while (c0 < c1 && IsZero(stamp[base + c0].a)) ++c0;
-            while (c1 > c0 && IsZero(stamp[base + c1 - 1].a)) --c1;
-            if (c0 >= c1)
-                continue;
-            if (vector) {
-                // Widen to whole steps of eight over the trimmed transparent pixels, which
-                // leave every byte as it is, so that no row ends in the slower tail loop.
-                const int steps = (c1 - c0 + 7) / 8 * 8;
-                c1 = std::min(cols.end, c0 + steps);
-                c0 = std::max(cols.begin, c1 - steps);
-            }
-        }
-        uint8_t* dst = target.data + PixelIndex(texX + c0, texY + row, target.width);
-        const float* sp = &stamp[base + c0].r;
         if (cutOut) {
-#if STAMPBLIT_X86
-            if (vector) {
-                cleared += VectorCutOutRow(dst, sp, c1 - c0, floorAlpha);
-                continue;
-            }
-#endif
-            cleared += ScalarCutOutRow(dst, sp, c1 - c0, floorAlpha);
+            cleared +=
+                ScalarCutOutRow(TargetAt(rect, row, c0), stamp.Plane(row, 3) + c0, c1 - c0, floorAlpha);
             continue;
         }
-        RowJob job{
-            dst, sp,
-            restoreMode ? rq.restore.data + PixelIndex(texX + c0, texY + row, rq.restore.width) : nullptr,
-            c1 - c0};
-#if STAMPBLIT_X86
-        if (vector) {
-            VectorRow(job, f);
-            continue;
-        }
-#endif
+        const RowJob job{TargetAt(rect, row, c0),
+                         {stamp.Plane(row, 0) + c0, stamp.Plane(row, 1) + c0, stamp.Plane(row, 2) + c0,
+                          stamp.Plane(row, 3) + c0},
+                         RestoreAt(rect, row, c0),
+                         c1 - c0};
         ScalarRow(job, f);
     }
     return cleared;

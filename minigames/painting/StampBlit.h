@@ -5,6 +5,7 @@
 // give the same bytes for every input (the fast one is checked against the plain one).
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/Math.h"
 
@@ -44,6 +45,41 @@ struct ImageRequest {
     int leftBound = 0, bottomBound = 0, rightBound = -1, topBound = -1;
 };
 
+// A stamp laid out once for the fast kernel (when the stamp is set, not per blit): each
+// row's colours as four planes r, g, b, a, so that the vector kernel loads them without
+// shuffles; each row's span of non-zero alpha; and whether every value is finite, with
+// the largest magnitude, which tells when the kernel may skip its clamp to 1.
+class PreparedStamp {
+public:
+    PreparedStamp() = default;
+    // Colours past count are transparent black, as in the blits.
+    PreparedStamp(const engine::Color* stamp, size_t count, int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    struct Span {
+        int begin = 0;
+        int end = 0;
+    };
+    // Channel 0..3 (r, g, b, a) of a row, width() floats.
+    const float* Plane(int row, int channel) const {
+        return planes_.data() + (static_cast<size_t>(row) * 4 + static_cast<size_t>(channel)) * width_;
+    }
+    // The row's columns [begin, end) from its first to its last pixel of non-zero alpha.
+    Span RowSpan(int row) const { return spans_[static_cast<size_t>(row)]; }
+    bool finite() const { return finite_; }
+    double largestMagnitude() const { return maxAbs_; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<float> planes_;
+    std::vector<Span> spans_;
+    bool finite_ = true;
+    double maxAbs_ = 0;
+};
+
 class StampBlit {
 public:
     // Blits the width x height stamp (colours 0..1, as made from bytes, bottom row first;
@@ -51,10 +87,14 @@ public:
     // (texX, texY), clipped to the target. Returns the pixels the cut-out mode cleared.
     static int Reference(RgbaView target, const engine::Color* stamp, size_t stampCount, int texX, int texY,
                          int width, int height, const StampRequest& request);
-    // The same result, faster: per-stamp products hoisted, transparent row margins
-    // skipped, and a vector kernel where the processor has one.
+    // The same result, faster: transparent row margins skipped and a vector kernel where
+    // the processor has one. Lays the stamp out on every call (a stamp short of its
+    // colours goes to the plain loop); the rasteriser prepares its stamp once instead.
     static int Fast(RgbaView target, const engine::Color* stamp, size_t stampCount, int texX, int texY,
                     int width, int height, const StampRequest& request);
+    // The same, on a stamp prepared once: what the rasteriser uses.
+    static int Fast(RgbaView target, const PreparedStamp& stamp, int texX, int texY,
+                    const StampRequest& request);
     // Whether Fast runs its vector kernel on this processor.
     static bool FastUsesVectorKernel();
     // Tests switch the vector kernel off to check the scalar one too.

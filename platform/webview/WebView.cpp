@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "engine/core/Log.h"
+
 #include "platform/webview/FakeWebView.h"
 
 namespace platform {
@@ -29,6 +31,27 @@ IWebViewFactory& WebViewService::Factory() {
 
 void WebViewService::SetFactory(std::unique_ptr<IWebViewFactory> factory) {
     Slot().Set(std::move(factory));
+}
+
+namespace {
+WebViewService::DesktopFactoryMaker g_desktopMaker = nullptr;
+}
+
+void WebViewService::SetDesktopFactoryMaker(DesktopFactoryMaker maker) {
+    g_desktopMaker = maker;
+}
+
+bool WebViewService::UseDesktopView() {
+    if (!g_desktopMaker)
+        return false;
+    std::string error;
+    std::unique_ptr<IWebViewFactory> factory = g_desktopMaker(&error);
+    if (!factory) {
+        engine::Debug::LogWarning("WebView: " + error + "; web pages run in the in-process view");
+        return false;
+    }
+    SetFactory(std::move(factory));
+    return true;
 }
 
 std::string WebViewMessageParser::PercentDecode(const std::string& text, std::size_t maxLength) {

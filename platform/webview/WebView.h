@@ -37,6 +37,14 @@ struct WebViewEdgeInsets {
     int top = 0, left = 0, bottom = 0, right = 0;
 };
 
+// The game window's client area in screen pixels: a view in a window of its own covers it,
+// less the page's insets.
+struct WebViewHostFrame {
+    int x = 0, y = 0, width = 0, height = 0;
+    unsigned long x11Window = 0;  // the game window's X11 id when known, so a view can stay above it
+    bool operator==(const WebViewHostFrame&) const = default;
+};
+
 class IWebView {
 public:
     virtual ~IWebView() = default;
@@ -68,13 +76,26 @@ class IWebViewFactory {
 public:
     virtual ~IWebViewFactory() = default;
     virtual std::unique_ptr<IWebView> Create() = 0;
+    // Once per frame from the game loop: a view with a toolkit of its own runs that
+    // toolkit's pending work here, without waiting, and follows the game window.
+    virtual void PumpFrame(const WebViewHostFrame&) {}
 };
 
 class WebViewService {
 public:
+    using DesktopFactoryMaker = std::unique_ptr<IWebViewFactory> (*)(std::string* error);
+
     static IWebViewFactory& Factory();
     static void SetFactory(std::unique_ptr<IWebViewFactory> factory);
     static std::unique_ptr<IWebView> Create() { return Factory().Create(); }
+    static void PumpFrame(const WebViewHostFrame& frame) { Factory().PumpFrame(frame); }
+
+    // The executable names the desktop view (tests and headless runs never do); a window
+    // run asks for it once its window is up. When none is named, or it cannot start
+    // (no display for its toolkit), pages keep running in the in-process view, and the
+    // reason is logged once.
+    static void SetDesktopFactoryMaker(DesktopFactoryMaker maker);
+    static bool UseDesktopView();
 };
 
 }  // namespace platform

@@ -26,6 +26,11 @@ bool GLRenderTarget::Resize(int width, int height) {
         width = 1;
     if (height < 1)
         height = 1;
+    if (direct_) {
+        directWidth_ = width;
+        directHeight_ = height;
+        return true;
+    }
     if (fbo_ && width == width_ && height == height_)
         return true;
     Release();
@@ -45,10 +50,12 @@ bool GLRenderTarget::Resize(int width, int height) {
 }
 
 void GLRenderTarget::Bind() const {
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : fbo_);
 }
 
 void GLRenderTarget::BlitToWindow(int windowWidth, int windowHeight) const {
+    if (direct_)
+        return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
@@ -56,10 +63,13 @@ void GLRenderTarget::BlitToWindow(int windowWidth, int windowHeight) const {
 }
 
 std::vector<uint8_t> GLRenderTarget::ReadPixels() const {
-    std::vector<uint8_t> px(static_cast<size_t>(width_) * height_ * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    const int w = width(), h = height();
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, direct_ ? 0 : fbo_);
+    if (direct_)
+        glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     return px;
 }
 

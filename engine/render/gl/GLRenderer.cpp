@@ -1,10 +1,13 @@
 #include "engine/render/gl/GLRenderer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -12,58 +15,99 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/gl/GLTextureCache.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace engine {
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
+// One source, compiled per feature set: a software rasteriser runs both sides of a
+// branch on a uniform, so features a material does not use are left out of its program.
+const char* kVertexShader = R"(
 in vec3 aPosition;
 in vec4 aColor;
 in vec2 aUV;
 in vec3 aNormal;
 uniform mat4 uMVP;
-uniform mat3 uNormalMatrix;
+#ifdef USE_TEXTURE
 uniform vec4 uMainST;
-out vec4 vColor;
 out vec2 vUV;
+#endif
+#ifdef USE_VERTEX_COLOR
+out vec4 vColor;
+#endif
+#ifdef LIT
+uniform mat3 uNormalMatrix;
 out vec3 vNormal;
+#endif
 void main() {
     gl_Position = uMVP * vec4(aPosition, 1.0);
+#ifdef USE_VERTEX_COLOR
     vColor = aColor;
+#endif
+#ifdef USE_TEXTURE
     vUV = aUV * uMainST.xy + uMainST.zw;
+#endif
+#ifdef LIT
     vNormal = uNormalMatrix * aNormal;
+#endif
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
-in vec4 vColor;
-in vec2 vUV;
-in vec3 vNormal;
+const char* kFragmentShader = R"(
 uniform vec4 uColor;
+#ifdef USE_TEXTURE
+in vec2 vUV;
 uniform sampler2D uMainTex;
-uniform int uUseTexture;
-uniform int uUseVertexColor;
-uniform int uLit;
+#endif
+#ifdef USE_VERTEX_COLOR
+in vec4 vColor;
+#endif
+#ifdef CUTOUT
 uniform float uCutoff;
+#endif
+#ifdef LIT
+in vec3 vNormal;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+#endif
 out vec4 fragColor;
 void main() {
     vec4 c = uColor;
-    if (uUseTexture != 0) c *= texture(uMainTex, vUV);
-    if (uUseVertexColor != 0) c *= vColor;
+#ifdef USE_TEXTURE
+    c *= texture(uMainTex, vUV);
+#endif
+#ifdef USE_VERTEX_COLOR
+    c *= vColor;
+#endif
+#ifdef CUTOUT
     if (c.a < uCutoff) discard;
-    if (uLit != 0) {
-        float len = length(vNormal);
-        float d = len > 1e-6 ? max(dot(vNormal / len, -uLightDir), 0.0) : 1.0;
-        c.rgb *= clamp(uAmbient + uLightColor * d, 0.0, 1.0);
-    }
+#endif
+#ifdef LIT
+    float len = length(vNormal);
+    float d = len > 1e-6 ? max(dot(vNormal / len, -uLightDir), 0.0) : 1.0;
+    c.rgb *= clamp(uAmbient + uLightColor * d, 0.0, 1.0);
+#endif
     fragColor = c;
 }
 )";
+
+enum VariantBit : unsigned { kUseTexture = 1, kUseVertexColor = 2, kLit = 4, kCutout = 8 };
+
+std::string VariantHeader(unsigned bits) {
+    std::string h = "#version 330 core\n";
+    if (bits & kUseTexture)
+        h += "#define USE_TEXTURE\n";
+    if (bits & kUseVertexColor)
+        h += "#define USE_VERTEX_COLOR\n";
+    if (bits & kLit)
+        h += "#define LIT\n";
+    if (bits & kCutout)
+        h += "#define CUTOUT\n";
+    return h;
+}
 
 enum class ItemKind { Mesh, Line, Particles };
 
@@ -84,15 +128,73 @@ struct GLRenderer::DrawItem {
     bool transparent = false;
     float distance = 0;  // view-space depth of the bounds centre
     size_t order = 0;
+    // A static batch's merged group, drawn where its first member would be.
+    StaticBatch* batch = nullptr;
+    StaticBatch::Group* group = nullptr;
 };
+
+GLRenderer::Variant* GLRenderer::BuildVariant(unsigned bits, std::string* error) {
+    Variant& v = variants_[bits];
+    if (v.program || v.failed)
+        return v.program ? &v : nullptr;
+    const std::string header = VariantHeader(bits);
+    v.program = GLProgram::Build((header + kVertexShader).c_str(), (header + kFragmentShader).c_str(), error);
+    if (!v.program) {
+        v.failed = true;
+        return nullptr;
+    }
+    GLProgram& p = *v.program;
+    v.mvp = p.Uniform("uMVP");
+    v.normalMatrix = p.Uniform("uNormalMatrix");
+    v.mainST = p.Uniform("uMainST");
+    v.color = p.Uniform("uColor");
+    v.cutoff = p.Uniform("uCutoff");
+    v.mainTex = p.Uniform("uMainTex");
+    v.lightDir = p.Uniform("uLightDir");
+    v.lightColor = p.Uniform("uLightColor");
+    v.ambient = p.Uniform("uAmbient");
+    p.Use();
+    glUniform1i(v.mainTex, 0);
+    current_ = &v;
+    return &v;
+}
+
+GLRenderer::Variant* GLRenderer::UseVariant(unsigned bits) {
+    Variant* v = &variants_[bits];
+    if (!v->program) {
+        std::string error;
+        v = BuildVariant(bits, &error);
+        if (!v) {
+            if (!error.empty())
+                Debug::LogError("GL: a shader variant did not build: " + error);
+            return nullptr;
+        }
+    }
+    if (current_ != v) {
+        v->program->Use();
+        current_ = v;
+    }
+    if ((bits & kLit) && v->lightEpoch != lightEpoch_) {
+        const Vector3 ld = Vec3::Normalized(light.direction);
+        glUniform3f(v->lightDir, ld.x, ld.y, ld.z);
+        glUniform3f(v->lightColor, light.color.r, light.color.g, light.color.b);
+        glUniform3f(v->ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+        v->lightEpoch = lightEpoch_;
+    }
+    return v;
+}
 
 std::unique_ptr<GLRenderer> GLRenderer::Create(std::string* error) {
     std::unique_ptr<GLRenderer> r(new GLRenderer());
-    r->program_ = GLProgram::Build(kVertexShader, kFragmentShader, error);
-    if (!r->program_)
+    // The program with every feature proves the sources on this driver; the others are
+    // built when first drawn.
+    if (!r->BuildVariant(kUseTexture | kUseVertexColor | kLit | kCutout, error))
         return nullptr;
     // The default light of a new scene: from above, slightly from the front left.
     r->light.direction = Quat::Euler(50, -30, 0) * Vec3::forward;
+    const char* stats = std::getenv("BUSGAME_GL_STATS");
+    r->printStats_ = stats && *stats && std::string(stats) != "0";
+    r->statsStart_ = std::chrono::steady_clock::now();
     return r;
 }
 
@@ -101,8 +203,11 @@ GLRenderer::~GLRenderer() {
 }
 
 void GLRenderer::BeginFrame(int width, int height) {
+    stats_ = FrameStats{};
     uiLists_.clear();
     uiFetched_ = false;
+    // Straight into the window when the last frame was shown at this size.
+    target_.SetDirect(windowCanTakeFrame_ && width == presentWidth_ && height == presentHeight_);
     target_.Resize(width, height);
     target_.Bind();
     glDisable(GL_SCISSOR_TEST);
@@ -135,6 +240,26 @@ void GLRenderer::EndFrame() {
             DrawUI(list, nullptr);
     uiLists_.clear();
     uiFetched_ = false;
+    lastStats_ = stats_;
+    if (printStats_)
+        PrintStats();
+}
+
+void GLRenderer::PrintStats() {
+    constexpr int kBlock = 120;
+    statsSum_.cameras += stats_.cameras;
+    statsSum_.drawCalls += stats_.drawCalls;
+    statsSum_.triangles += stats_.triangles;
+    if (++statsFrames_ < kBlock)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    const double secs = std::chrono::duration<double>(now - statsStart_).count();
+    std::fprintf(stderr, "GL stats: %.1f fps, %.1f cameras, %.1f draw calls, %.0f triangles per frame\n",
+                 secs > 0 ? kBlock / secs : 0.0, statsSum_.cameras / double(kBlock),
+                 statsSum_.drawCalls / double(kBlock), statsSum_.triangles / double(kBlock));
+    statsSum_ = FrameStats{};
+    statsFrames_ = 0;
+    statsStart_ = now;
 }
 
 void GLRenderer::DrawUI(const UICanvasDrawList& list, const Rect* clip) {
@@ -151,22 +276,19 @@ void GLRenderer::DrawUI(const UICanvasDrawList& list, const Rect* clip) {
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
-    program_->Use();
+    Variant* v = UseVariant(kUseTexture | kUseVertexColor);
+    if (!v)
+        return;
     // Screen pixels, origin bottom left, to clip space.
     Matrix4x4 toClip(1.0f);
     toClip[0][0] = 2.0f / w;
     toClip[1][1] = 2.0f / h;
     toClip[3][0] = -1.0f;
     toClip[3][1] = -1.0f;
-    const glm::mat3 identity(1.0f);
-    glUniformMatrix4fv(program_->Uniform("uMVP"), 1, GL_FALSE, glm::value_ptr(toClip));
-    glUniformMatrix3fv(program_->Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(identity));
-    glUniform4f(program_->Uniform("uColor"), 1, 1, 1, 1);
-    glUniform4f(program_->Uniform("uMainST"), 1, 1, 0, 0);
-    glUniform1i(program_->Uniform("uUseTexture"), 1);
-    glUniform1i(program_->Uniform("uUseVertexColor"), 1);
-    glUniform1i(program_->Uniform("uLit"), 0);
-    glUniform1f(program_->Uniform("uCutoff"), -1);
+    glUniformMatrix4fv(v->mvp, 1, GL_FALSE, glm::value_ptr(toClip));
+    glUniform4f(v->color, 1, 1, 1, 1);
+    glUniform4f(v->mainST, 1, 1, 0, 0);
+    v->materialId = 0;  // its uniforms are no material's now
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -188,17 +310,35 @@ void GLRenderer::DrawUI(const UICanvasDrawList& list, const Rect* clip) {
         }
         // Corners are bottom-left, top-left, top-right, bottom-right.
         scratch_.insert(scratch_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
-        dynamic_.Draw(scratch_);
+        DrawDynamic();
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    ForgetState();
+}
+
+void GLRenderer::ForgetState() {
+    blendState_ = depthMaskState_ = cullState_ = -1;
 }
 
 void GLRenderer::Present(int windowWidth, int windowHeight) {
+    if (!windowChecked_) {
+        // The window's own buffers must match the off-screen target's: a depth buffer
+        // of at least 24 bits, no multisampling.
+        windowChecked_ = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLint depth = 0, samples = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &depth);
+        glGetIntegerv(GL_SAMPLES, &samples);
+        windowCanTakeFrame_ = glGetError() == GL_NO_ERROR && depth >= 24 && samples == 0;
+    }
     target_.BlitToWindow(windowWidth, windowHeight);
+    presentWidth_ = windowWidth;
+    presentHeight_ = windowHeight;
 }
 
 std::vector<uint8_t> GLRenderer::ReadPixels() const {
@@ -213,6 +353,11 @@ bool GLRenderer::SaveScreenshot(const std::string& path, std::string* error) con
 
 void GLRenderer::Collect(Camera& camera, std::vector<DrawItem>& items) {
     const Matrix4x4 view = camera.worldToCameraMatrix();
+    // Batches check their members first: what moved or switched off since draws alone.
+    ++passStamp_;
+    for (StaticBatch* b : StaticBatch::All())
+        if (Object::Lookup(b->id()) == b && !b->IsDestroying() && b->isActiveAndEnabled())
+            b->Refresh();
     size_t order = 0;
     for (Renderer* r : Renderer::All()) {
         ++order;
@@ -238,7 +383,23 @@ void GLRenderer::Collect(Camera& camera, std::vector<DrawItem>& items) {
             continue;
         int slots = 1;
         if (base.kind == ItemKind::Mesh) {
-            MeshPtr mesh = static_cast<MeshRenderer*>(r)->mesh();
+            auto* mr = static_cast<MeshRenderer*>(r);
+            if (StaticBatch::Group* group = StaticBatch::GroupOf(*mr)) {
+                if (group->drawnStamp == passStamp_)
+                    continue;  // an earlier member took the group
+                group->drawnStamp = passStamp_;
+                if (!group->mesh || !camera.IsVisible(group->worldBounds))
+                    continue;
+                DrawItem item = base;
+                item.batch = mr->batch();
+                item.group = group;
+                item.material = group->material.get();
+                item.queue = item.material->renderQueue();
+                item.distance = Mat4::MultiplyPoint3x4(view, group->worldBounds.center).z;
+                items.push_back(item);
+                continue;
+            }
+            MeshPtr mesh = mr->mesh();
             if (!mesh || mesh->vertexCount() == 0)
                 continue;
             if (!camera.IsVisible(r->bounds()))
@@ -283,6 +444,7 @@ void GLRenderer::DrawCamera(Camera& camera) {
     int h = Mathf::SaturatingToInt(std::floor(px.height + 0.5f));
     if (w <= 0 || h <= 0)
         return;
+    ++stats_.cameras;
     target_.Bind();
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
@@ -304,12 +466,9 @@ void GLRenderer::DrawCamera(Camera& camera) {
     Collect(camera, items);
     const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
 
-    program_->Use();
-    glUniform1i(program_->Uniform("uMainTex"), 0);
-    Vector3 ld = Vec3::Normalized(light.direction);
-    glUniform3f(program_->Uniform("uLightDir"), ld.x, ld.y, ld.z);
-    glUniform3f(program_->Uniform("uLightColor"), light.color.r, light.color.g, light.color.b);
-    glUniform3f(program_->Uniform("uAmbient"), light.ambient.r, light.ambient.g, light.ambient.b);
+    ++lightEpoch_;  // the light may have changed since the last camera
+    current_ = nullptr;
+    ForgetState();
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -327,87 +486,118 @@ void GLRenderer::DrawCamera(Camera& camera) {
     glDepthMask(GL_TRUE);
 }
 
-void GLRenderer::SetMaterialState(const Material* m, bool forceVertexColor, bool twoSided, bool mirrored) {
+GLRenderer::Variant* GLRenderer::SetMaterialState(const Material* m, bool forceVertexColor, bool twoSided,
+                                                  bool mirrored) {
     const Shader* s = m->shader() ? m->shader() : Shader::Fallback();
-    Color c = Color::white();
-    if (s->usesColor) {
-        // Particle shaders tint with twice "_TintColor" (grey, the default, leaves colours as they are).
-        if (s->FindProperty("_TintColor") && !s->FindProperty("_Color"))
-            c = m->GetColor("_TintColor") * 2.0f;
-        else
-            c = m->color();
-    }
-    glUniform4f(program_->Uniform("uColor"), c.r, c.g, c.b, c.a);
-    glUniform1i(program_->Uniform("uUseVertexColor"), (s->usesVertexColor || forceVertexColor) ? 1 : 0);
-    glUniform1i(program_->Uniform("uLit"), s->lit ? 1 : 0);
-    if (s->usesMainTexture) {
-        Vector2 scale = m->mainTextureScale();
-        Vector2 offset = m->mainTextureOffset();
-        glUniform4f(program_->Uniform("uMainST"), scale.x, scale.y, offset.x, offset.y);
-        glUniform1i(program_->Uniform("uUseTexture"), 1);
-        GLTextureCache::Bind(m->mainTexture().get());
-    } else {
-        glUniform4f(program_->Uniform("uMainST"), 1, 1, 0, 0);
-        glUniform1i(program_->Uniform("uUseTexture"), 0);
-    }
-    float cutoff = -1;
+    unsigned bits = 0;
+    if (s->usesMainTexture)
+        bits |= kUseTexture;
+    if (s->usesVertexColor || forceVertexColor)
+        bits |= kUseVertexColor;
+    if (s->lit)
+        bits |= kLit;
     if (s->blend == BlendMode::Cutout)
-        cutoff = m->HasProperty("_Cutoff") ? m->GetFloat("_Cutoff") : 0.5f;
-    glUniform1f(program_->Uniform("uCutoff"), cutoff);
-    switch (s->blend) {
-        case BlendMode::AlphaBlend:
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        case BlendMode::Additive:
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            break;
-        default:
+        bits |= kCutout;
+    Variant* v = UseVariant(bits);
+    if (!v)
+        return nullptr;
+    // A program keeps its uniforms: the same material, unchanged, needs none of them again.
+    if (v->materialId != m->id() || v->materialChange != m->changeCount()) {
+        Color c = Color::white();
+        if (s->usesColor) {
+            // Particle shaders tint with twice "_TintColor" (grey, the default, leaves colours as they are).
+            if (s->FindProperty("_TintColor") && !s->FindProperty("_Color"))
+                c = m->GetColor("_TintColor") * 2.0f;
+            else
+                c = m->color();
+        }
+        glUniform4f(v->color, c.r, c.g, c.b, c.a);
+        if (s->usesMainTexture) {
+            Vector2 scale = m->mainTextureScale();
+            Vector2 offset = m->mainTextureOffset();
+            glUniform4f(v->mainST, scale.x, scale.y, offset.x, offset.y);
+        }
+        if (bits & kCutout)
+            glUniform1f(v->cutoff, m->HasProperty("_Cutoff") ? m->GetFloat("_Cutoff") : 0.5f);
+        v->materialId = m->id();
+        v->materialChange = m->changeCount();
+    }
+    // Bound every time: the texture may have new pixels to upload.
+    if (s->usesMainTexture)
+        GLTextureCache::Bind(m->mainTexture().get());
+    const int blend = s->blend == BlendMode::AlphaBlend ? 1 : s->blend == BlendMode::Additive ? 2 : 0;
+    if (blend != blendState_) {
+        if (blend == 0) {
             glDisable(GL_BLEND);
-            break;
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, blend == 1 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
+        }
+        blendState_ = blend;
     }
-    glDepthMask(s->zWrite ? GL_TRUE : GL_FALSE);
-    if (twoSided || s->cull == CullMode::Off) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(s->cull == CullMode::Front ? GL_FRONT : GL_BACK);
-        // Front faces are clockwise in the engine's left-handed frame; a mirroring
-        // transform turns them around.
-        glFrontFace(mirrored ? GL_CCW : GL_CW);
+    const int depthMask = s->zWrite ? 1 : 0;
+    if (depthMask != depthMaskState_) {
+        glDepthMask(depthMask ? GL_TRUE : GL_FALSE);
+        depthMaskState_ = depthMask;
     }
+    // 0: no culling; else the culled side and the winding of front faces.
+    const int cull = (twoSided || s->cull == CullMode::Off) ? 0
+                                                            : 1 + (s->cull == CullMode::Front ? 2 : 0) + (mirrored ? 1 : 0);
+    if (cull != cullState_) {
+        if (cull == 0) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(s->cull == CullMode::Front ? GL_FRONT : GL_BACK);
+            // Front faces are clockwise in the engine's left-handed frame; a mirroring
+            // transform turns them around.
+            glFrontFace(mirrored ? GL_CCW : GL_CW);
+        }
+        cullState_ = cull;
+    }
+    return v;
 }
 
 void GLRenderer::Draw(const DrawItem& item, const Matrix4x4& viewProjection, Camera& camera) {
     switch (item.kind) {
         case ItemKind::Mesh: {
             auto* mr = static_cast<MeshRenderer*>(item.renderer);
-            MeshPtr mesh = mr->mesh();
+            MeshPtr mesh = item.group ? item.group->mesh : mr->mesh();
             if (!mesh)
                 return;
-            const Matrix4x4 model = mr->transform()->localToWorldMatrix();
+            const Matrix4x4 model =
+                item.batch ? item.batch->localToWorld() : mr->transform()->localToWorldMatrix();
             const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-            SetMaterialState(item.material, false, false, mirrored);
+            Variant* v = SetMaterialState(item.material, false, false, mirrored);
+            if (!v)
+                return;
             const Matrix4x4 mvp = viewProjection * model;
-            const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-            glUniformMatrix4fv(program_->Uniform("uMVP"), 1, GL_FALSE, glm::value_ptr(mvp));
-            glUniformMatrix3fv(program_->Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
+            glUniformMatrix4fv(v->mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+            if (v->normalMatrix >= 0) {
+                const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+                glUniformMatrix3fv(v->normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+            }
             const auto& ranges = GLMeshCache::Bind(*mesh);
             if (item.subMesh < static_cast<int>(ranges.size())) {
                 const GLDrawRange& r = ranges[static_cast<size_t>(item.subMesh)];
-                if (r.count > 0)
+                if (r.count > 0) {
                     glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
                                    reinterpret_cast<const void*>(r.byteOffset));
+                    ++stats_.drawCalls;
+                    stats_.triangles += r.count / 3;
+                }
             }
             return;
         }
         case ItemKind::Line:
         case ItemKind::Particles: {
-            SetMaterialState(item.material, true, true, false);
+            Variant* v = SetMaterialState(item.material, true, true, false);
+            if (!v)
+                return;
             const glm::mat3 identity(1.0f);
-            glUniformMatrix4fv(program_->Uniform("uMVP"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-            glUniformMatrix3fv(program_->Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(identity));
+            glUniformMatrix4fv(v->mvp, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            if (v->normalMatrix >= 0)
+                glUniformMatrix3fv(v->normalMatrix, 1, GL_FALSE, glm::value_ptr(identity));
             if (item.kind == ItemKind::Line)
                 DrawLine(*static_cast<LineRenderer*>(item.renderer), camera, item.material);
             else
@@ -415,6 +605,14 @@ void GLRenderer::Draw(const DrawItem& item, const Matrix4x4& viewProjection, Cam
             return;
         }
     }
+}
+
+void GLRenderer::DrawDynamic() {
+    if (scratch_.empty())
+        return;
+    dynamic_.Draw(scratch_);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int64_t>(scratch_.size() / 3);
 }
 
 namespace {
@@ -461,7 +659,7 @@ void GLRenderer::DrawLine(LineRenderer& line, Camera& camera, const Material*) {
         GLVertex d = MakeVertex(right[i + 1], colors[i + 1], {us[i + 1], v1}, nrm);
         scratch_.insert(scratch_.end(), {a, b, c, b, d, c});
     }
-    dynamic_.Draw(scratch_);
+    DrawDynamic();
 }
 
 void GLRenderer::DrawParticles(ParticleSystemRenderer& renderer, Camera& camera, const Material*) {
@@ -492,7 +690,7 @@ void GLRenderer::DrawParticles(ParticleSystemRenderer& renderer, Camera& camera,
         GLVertex tl = MakeVertex(p.position - r + u, p.color, {0, 1}, -camFwd);
         scratch_.insert(scratch_.end(), {bl, tl, tr, bl, tr, br});
     }
-    dynamic_.Draw(scratch_);
+    DrawDynamic();
 }
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "content/Build.h"
+#include "crosspromotion/aboutus/CPAboutUsDataManager.h"
 #include "crosspromotion/aboutus/CPAboutUsManager.h"
+#include "crosspromotion/core/CPOrientationController.h"
 #include "crosspromotion/core/CPController.h"
 #include "crosspromotion/core/CPLoader.h"
 #include "crosspromotion/core/CPManager.h"
@@ -192,7 +194,8 @@ TEST_F(CPModuleTest, TheParentsPageAsksTheRatingPromptOnTheFifthLoadOnly) {
     page->OnParentsLockFinished(true);
     EXPECT_EQ(page->SessionCountForRateUs(), 0) << "asked once";
     EXPECT_EQ(page->State(), CPAboutUsState::Open);
-    EXPECT_TRUE(page->panel->activeSelf());
+    ASSERT_NE(page->cpAboutUsOrientationController.Get(), nullptr);
+    EXPECT_TRUE(page->cpAboutUsOrientationController->AboutUsPanel()->activeSelf());
 }
 
 TEST_F(CPModuleTest, TheVersionLineNamesBothModules) {
@@ -201,10 +204,10 @@ TEST_F(CPModuleTest, TheVersionLineNamesBothModules) {
     data.crossPromotionInformationData.version = "1.5.7_15";
     data.advertisementInformationData.enabled = true;
     data.advertisementInformationData.version = "2.1.0_16";
-    const std::string line = CPAboutUsManager::UpdateCommitID();
+    const std::string line = CPAboutUsDataManager::CommitLine();
     EXPECT_EQ(line.substr(0, line.find('\n')), "[XP: 1.5.7_15] [A: 2.1.0_16]");
     data.advertisementInformationData.enabled = false;
-    EXPECT_EQ(CPAboutUsManager::UpdateCommitID().substr(0, 25), "[XP: 1.5.7_15] [A: ---]\n[");
+    EXPECT_EQ(CPAboutUsDataManager::CommitLine().substr(0, 25), "[XP: 1.5.7_15] [A: ---]\n[");
 }
 
 struct DpiCase {

@@ -435,6 +435,126 @@ TEST_P(FastKernelTest, EveryByteValueAgainstEveryStampAlpha) {
     }
 }
 
+// The prepared stamp against the plain kernel on every target byte under every stamp
+// alpha (one 256 x 256 blit: column = target byte, row = stamp alpha), for each mode,
+// flag set and class of multiply colour: none, in 0..1, above 1 but small enough for
+// the kernel to drop its clamp, large, too large to bound, and infinite. Offsets that clip a few columns
+// and narrow stamps send rows through the padded last step.
+TEST_P(FastKernelTest, PreparedStampMatchesTheReferenceOnEveryTargetByteAndStampAlpha) {
+    StampBlit::SetVectorKernelAllowed(GetParam());
+    constexpr int N = 256;
+    std::vector<uint8_t> base(N * N * 4), restore(N * N * 4);
+    std::vector<Color> stamp(N * N);
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            const size_t k = static_cast<size_t>(y) * N + x;
+            const uint8_t t[4] = {static_cast<uint8_t>(x), static_cast<uint8_t>(255 - x),
+                                  static_cast<uint8_t>(x * 7 + y), static_cast<uint8_t>(x)};
+            for (int c = 0; c < 4; ++c) {
+                base[k * 4 + c] = t[c];
+                restore[k * 4 + c] = static_cast<uint8_t>(t[(c + 1) % 4] ^ y);
+            }
+            stamp[k] = Color32{static_cast<uint8_t>(x * 37 + y), static_cast<uint8_t>(y * 11 + x / 2),
+                               static_cast<uint8_t>(255 - y), static_cast<uint8_t>(y)}
+                           .ToColor();
+        }
+    const PreparedStamp whole(stamp.data(), stamp.size(), N, N);
+    struct Multiply {
+        const char* name;
+        bool use;
+        Color m;
+    };
+    const Multiply multiplies[] = {{"none", false, Color::white()},
+                                   {"unit", true, Color(0.3f, 0.8f, 1.0f, 0.6f)},
+                                   {"aboveOne", true, Color(4.0f, 3.0f, -2.0f, 5.0f)},
+                                   {"large", true, Color(900.0f, -3.0f, 0.5f, 40.0f)},
+                                   {"unbounded", true, Color(1e6f, -1e7f, 2.0f, 1e5f)},
+                                   {"infinite", true, Color(kInf, 0.5f, -kInf, 1.0f)}};
+    std::vector<StampRequest> requests;
+    for (const Multiply& mc : multiplies)
+        for (int flags = 0; flags < 4; ++flags) {
+            StampRequest rq;
+            rq.useMultiplyColor = mc.use;
+            rq.multiplyColor = mc.m;
+            rq.drawOnEmpty = flags & 1;
+            rq.modifyAlpha = flags & 2;
+            requests.push_back(rq);
+        }
+    for (int threshold : {-5, 0, 10, 128, 255, 300}) {
+        StampRequest rq;
+        rq.mode = StampRequest::Mode::CutOut;
+        rq.cutoutTreshold = threshold;
+        requests.push_back(rq);
+    }
+    StampRequest restoreRq;
+    restoreRq.mode = StampRequest::Mode::Restore;
+    restoreRq.restore = {restore.data(), N, N};
+    requests.push_back(restoreRq);
+    for (const StampRequest& rq : requests)
+        for (int texX : {0, -3, 5}) {
+            auto ref = base, fast = base;
+            const int a =
+                StampBlit::Reference({ref.data(), N, N}, stamp.data(), stamp.size(), texX, 0, N, N, rq);
+            const int b = StampBlit::Fast({fast.data(), N, N}, whole, texX, 0, rq);
+            const std::string what = "mode " + std::to_string(static_cast<int>(rq.mode)) + " multiply " +
+                                     std::to_string(rq.multiplyColor.r) + " flags " +
+                                     std::to_string(rq.drawOnEmpty) + std::to_string(rq.modifyAlpha) +
+                                     " threshold " + std::to_string(rq.cutoutTreshold) + " at " +
+                                     std::to_string(texX);
+            ASSERT_EQ(a, b) << what;
+            ASSERT_EQ(ref, fast) << what;
+        }
+    // Stamps one to seventeen pixels wide: every length of the padded last step.
+    for (int w = 1; w <= 17; ++w) {
+        std::vector<Color> narrow(static_cast<size_t>(w) * N);
+        for (int y = 0; y < N; ++y)
+            for (int x = 0; x < w; ++x)
+                narrow[static_cast<size_t>(y) * w + x] = stamp[static_cast<size_t>(y) * N + x];
+        const PreparedStamp prepared(narrow.data(), narrow.size(), w, N);
+        for (const StampRequest& rq : requests) {
+            auto ref = base, fast = base;
+            for (int texX = 0; texX + w <= N; texX += w + 3) {
+                const int a =
+                    StampBlit::Reference({ref.data(), N, N}, narrow.data(), narrow.size(), texX, 0, w, N, rq);
+                const int b = StampBlit::Fast({fast.data(), N, N}, prepared, texX, 0, rq);
+                ASSERT_EQ(a, b) << "width " << w << " at " << texX;
+            }
+            ASSERT_EQ(ref, fast) << "width " << w << " mode " << static_cast<int>(rq.mode);
+        }
+    }
+}
+
+// A stamp with values no byte gives (huge, negative, NaN) still matches, through the
+// clamping kernel.
+TEST_P(FastKernelTest, PreparedStampWithOutOfRangeValuesMatchesTheReference) {
+    StampBlit::SetVectorKernelAllowed(GetParam());
+    const float odd[] = {2.0f, -1.0f, 1e30f, -1e30f, kInf, NAN, 0.5f, 1e-30f, -0.0f};
+    std::mt19937 rng(77);
+    constexpr int W = 40, H = 12;
+    std::vector<Color> stamp(W * H);
+    for (Color& c : stamp)
+        c = Color(odd[rng() % std::size(odd)], odd[rng() % std::size(odd)],
+                  static_cast<float>(rng() % 256) / 255.0f, odd[rng() % std::size(odd)]);
+    std::vector<uint8_t> base(W * H * 4);
+    for (auto& b : base) b = static_cast<uint8_t>(rng());
+    const PreparedStamp prepared(stamp.data(), stamp.size(), W, H);
+    for (auto mode : {StampRequest::Mode::Normal, StampRequest::Mode::Restore, StampRequest::Mode::CutOut})
+        for (bool useM : {false, true}) {
+            StampRequest rq;
+            rq.mode = mode;
+            rq.modifyAlpha = true;
+            rq.useMultiplyColor = useM;
+            rq.multiplyColor = Color(0.5f, 2.0f, -1.0f, 0.7f);
+            rq.restore = {base.data(), W, H};
+            auto ref = base, fast = base;
+            const int a =
+                StampBlit::Reference({ref.data(), W, H}, stamp.data(), stamp.size(), 0, 0, W, H, rq);
+            const int b = StampBlit::Fast({fast.data(), W, H}, prepared, 0, 0, rq);
+            EXPECT_EQ(a, b);
+            EXPECT_EQ(ref, fast) << "mode " << static_cast<int>(mode) << " multiply " << useM;
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kernels, FastKernelTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("Vector") : std::string("Scalar");

@@ -323,5 +323,52 @@ TEST_F(GLRendererTest, SameSceneGivesTheSameImageInANewContext) {
     EXPECT_EQ(first, pixels_);
 }
 
+TEST_F(GLRendererTest, AShownFrameSizeIsDrawnStraightIntoTheWindowWithTheSamePixels) {
+    GameObject* camObject = GameObject::Create("Camera");
+    camObject->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+    camObject->transform()->SetPosition({0, 2, -4});
+    camObject->transform()->LookAt(Vector3(0));
+    GameObject* cube = CreatePrimitive(PrimitiveType::Cube, Color(0.8f, 0.3f, 0.2f));
+    cube->transform()->SetEulerAngles({10, 30, 0});
+    Frame();
+    const std::vector<uint8_t> offscreen = pixels_;
+    renderer_->Present(kW, kH);
+    // The next frame of the window's size goes into its back buffer; screenshots read it
+    // there before the swap.
+    Frame();
+    EXPECT_EQ(offscreen, pixels_);
+    window_->SwapBuffers();
+    // Another size goes through the off-screen target again.
+    Screen::SetResolution(kW / 2, kH / 2);
+    renderer_->BeginFrame(kW / 2, kH / 2);
+    world_->Step(1.0f / 60.0f);
+    renderer_->EndFrame();
+    EXPECT_EQ(renderer_->width(), kW / 2);
+    EXPECT_EQ(renderer_->ReadPixels().size(), static_cast<size_t>(kW / 2) * (kH / 2) * 4);
+}
+
+TEST_F(GLRendererTest, UniformsKeptBetweenDrawsFollowEveryMaterialAndItsChanges) {
+    Ortho();
+    // Two materials of one program in turn, then a change of one between frames, then a
+    // material swapped for a new one.
+    auto left = Colored("Unlit/Color", Color::red());
+    auto right = Colored("Unlit/Color", Color::green());
+    GameObject* a = Quad(left, {-0.25f, 0, 0});
+    a->transform()->SetLocalScale({0.5f, 1, 1});
+    GameObject* b = Quad(right, {0.25f, 0, 0});
+    b->transform()->SetLocalScale({0.5f, 1, 1});
+    Frame();
+    ExpectNear(At(8, 16), {255, 0, 0}, "left");
+    ExpectNear(At(24, 16), {0, 255, 0}, "right");
+    left->SetColor(Color::blue());
+    Frame();
+    ExpectNear(At(8, 16), {0, 0, 255}, "left after its change");
+    ExpectNear(At(24, 16), {0, 255, 0}, "right unchanged");
+    // A new material object with the same look as before keeps drawing right.
+    b->GetComponent<MeshRenderer>()->SetSharedMaterial(Colored("Unlit/Color", Color::white()));
+    Frame();
+    ExpectNear(At(24, 16), {255, 255, 255}, "right with a new material");
+}
+
 }  // namespace
 }  // namespace engine
