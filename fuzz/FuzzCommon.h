@@ -1,5 +1,7 @@
 #pragma once
-// Shared by the fuzz targets: quiet logs (stderr would slow every run down).
+// Shared by the fuzz targets: quiet logs (stderr would slow every run down), and the log's
+// capture emptied before each input (it keeps every line, which over millions of inputs
+// would fill the memory).
 #include "engine/core/Log.h"
 
 namespace fuzzing {
@@ -9,5 +11,6 @@ inline void Quiet() {
         done = true;
         engine::Debug::SetStderr(false);
     }
+    engine::Debug::ClearCapture();
 }
 }  // namespace fuzzing

@@ -190,7 +190,8 @@ AudioClipPtr AudioClip::DecodeWAV(std::string name, const uint8_t* data, size_t 
     std::vector<float> samples;
     if (built == 0) {
         samples.resize(length / sizeof(float));
-        std::memcpy(samples.data(), buffer, samples.size() * sizeof(float));
+        if (!samples.empty())
+            std::memcpy(samples.data(), buffer, samples.size() * sizeof(float));
     } else {
         cvt.len = static_cast<int>(length);
         std::vector<Uint8> work(static_cast<size_t>(length) * cvt.len_mult);
@@ -202,9 +203,15 @@ AudioClipPtr AudioClip::DecodeWAV(std::string name, const uint8_t* data, size_t 
             return nullptr;
         }
         samples.resize(static_cast<size_t>(cvt.len_cvt) / sizeof(float));
-        std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+        if (!samples.empty())
+            std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
     }
     SDL_FreeWAV(buffer);
+    // A data chunk shorter than one sample frame converts to nothing.
+    if (samples.empty()) {
+        Debug::LogError("AudioClip: WAV " + name + " holds no samples");
+        return nullptr;
+    }
     if (samples.size() > kMaxSamples) {
         Debug::LogError("AudioClip: WAV " + name + " is too long");
         return nullptr;

@@ -1,12 +1,17 @@
 #include "engine/io/FileIO.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -14,7 +19,11 @@
 
 namespace engine {
 
+namespace fs = std::filesystem;
+
 namespace {
+
+constexpr char kTempInfix[] = ".tmp.";
 
 bool WriteFully(int fd, const std::string& data) {
     size_t done = 0;
@@ -82,32 +91,40 @@ bool FileIO::ReadSaved(const std::string& path, std::string& out, std::string* e
 bool FileIO::WriteAtomic(const std::string& path, const std::string& data, std::string* error) {
     // mkostemp creates the file exclusively under a fresh name: concurrent writers never
     // share a temp file, and nothing already at that name is followed.
-    std::string pattern = path + ".tmp.XXXXXX";
-    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    const std::string temp = pattern;
-    if (fd < 0) {
-        if (error)
-            *error = temp + ": " + std::strerror(errno);
-        return false;
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        std::string pattern = path + kTempInfix + "XXXXXX";
+        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        temp = pattern;
+        if (fd < 0) {
+            if (error)
+                *error = temp + ": " + std::strerror(errno);
+            return false;
+        }
+        // Held until the rename: the start-up clean-up leaves a locked temp file alone. One
+        // that took the file in the moment before the lock has unlinked it: take a new one.
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_nlink == 0 && attempt < 8) {
+            ::close(fd);
+            fd = -1;
+        }
     }
-    bool good = WriteFully(fd, data) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0 && good) {
-        good = false;
-        savedErrno = errno;
-    }
-    if (!good) {
+    auto fail = [&](const std::string& what, int code) {
         if (error)
-            *error = temp + ": " + std::strerror(savedErrno);
+            *error = what + ": " + std::strerror(code);
         ::unlink(temp.c_str());
+        ::close(fd);
         return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        if (error)
-            *error = path + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
+    };
+    if (!WriteFully(fd, data) || ::fsync(fd) != 0)
+        return fail(temp, errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return fail(path, errno);
+    // A close error after fsync cannot lose the written data; the rename already happened.
+    ::close(fd);
     // The rename is durable only once the folder's entry is on disk.
     std::string folder = std::filesystem::path(path).parent_path().string();
     if (folder.empty())
@@ -121,7 +138,88 @@ bool FileIO::WriteAtomic(const std::string& path, const std::string& data, std::
 }
 
 namespace {
-namespace fs = std::filesystem;
+
+// "<target>.tmp.XXXXXX" as mkostemp fills it in: six letters or digits.
+bool IsTempOf(const std::string& name, const std::function<bool(std::string_view)>& isTarget) {
+    constexpr size_t kInfix = sizeof(kTempInfix) - 1, kSuffix = 6;
+    if (name.size() <= kInfix + kSuffix)
+        return false;
+    const size_t infixAt = name.size() - kInfix - kSuffix;
+    if (name.compare(infixAt, kInfix, kTempInfix) != 0)
+        return false;
+    for (size_t i = name.size() - kSuffix; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (!std::isalnum(c) || c > 127)
+            return false;
+    }
+    return isTarget(std::string_view(name).substr(0, infixAt));
+}
+
+int RemoveStale(const std::string& folder, const std::function<bool(std::string_view)>& isTarget,
+                double minAgeSeconds) {
+    const std::string dirPath = folder.empty() ? "." : folder;
+    int dirFd = ::open(dirPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0;  // a missing folder holds nothing to clean
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return 0;
+    }
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    int removed = 0;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!IsTempOf(name, isTarget))
+            continue;
+        struct stat st {};
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
+        const double age = static_cast<double>(now.tv_sec - st.st_mtim.tv_sec) +
+                           static_cast<double>(now.tv_nsec - st.st_mtim.tv_nsec) * 1e-9;
+        if (age < minAgeSeconds)
+            continue;  // a writer may have just created it and not locked it yet
+        int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        const bool same = ::fstat(fd, &opened) == 0 && opened.st_ino == st.st_ino && opened.st_dev == st.st_dev;
+        // A live writer holds the lock until its rename.
+        if (same && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlinkat(dirFd, name.c_str(), 0) == 0) {
+            ++removed;
+            Debug::Log("FileIO: removed " + (fs::path(dirPath) / name).string() +
+                       ", left by a save that did not finish");
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+}  // namespace
+
+int FileIO::RemoveStaleTemps(const std::string& path, double minAgeSeconds) {
+    const fs::path target(path);
+    const std::string name = target.filename().string();
+    if (name.empty())
+        return 0;
+    return RemoveStale(target.parent_path().string(), [&](std::string_view base) { return base == name; },
+                       minAgeSeconds);
+}
+
+int FileIO::RemoveStaleTempsIn(const std::string& folder, const std::string& targetSuffix, double minAgeSeconds) {
+    return RemoveStale(
+        folder,
+        [&](std::string_view base) {
+            return base.size() > targetSuffix.size() &&
+                   base.compare(base.size() - targetSuffix.size(), targetSuffix.size(), targetSuffix) == 0;
+        },
+        minAgeSeconds);
+}
+
+namespace {
 
 // rel is inside base (both canonical).
 bool Within(const fs::path& base, const fs::path& p) {

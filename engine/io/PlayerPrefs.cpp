@@ -86,6 +86,8 @@ void LoadFromDisk(PrefsState& s) {
     std::error_code ec;
     if (!FileIO::OwnFolderUsable(path.parent_path().string(), "PlayerPrefs"))
         return;
+    // A save killed before its rename leaves its temp file; the old file is still whole.
+    FileIO::RemoveStaleTemps(path.string());
     if (!fs::exists(path, ec))
         return;
     std::string text;

@@ -167,6 +167,8 @@ CacheEntries TovBaseCacher::ReadCacheContent() {
         }
         std::sort(folders.begin(), folders.end());  // the listing order is the file system's; make it stable
         for (auto& folder : folders) {
+            // Writes killed before their rename leave temp files that would keep the folder.
+            engine::FileIO::RemoveStaleTempsIn(folder.string(), CacheFileExtension);
             std::vector<std::string> names;
             for (auto& file : fs::directory_iterator(folder, ec)) {
                 if (file.is_regular_file(ec) && file.path().extension() == CacheFileExtension &&

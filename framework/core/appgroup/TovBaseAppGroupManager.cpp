@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
+#include "engine/io/FileIO.h"
 #include "framework/core/TovLogger.h"
 #include "framework/deploy/BuildChecker.h"
 
@@ -136,21 +137,9 @@ void TovBaseAppGroupManager::ProcessFile(const std::string& folder) {
         changed = true;
     }
     if (changed) {
-        const fs::path temp = file.string() + ".tmp";
+        // A unique temp file beside it, renamed over it: a killed run leaves the old list whole.
         std::string error;
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out << data.ToJson();
-            if (!out)
-                error = "cannot write " + temp.string();
-        }
-        if (error.empty()) {
-            fs::rename(temp, file, ec);
-            if (ec)
-                error = ec.message();
-        }
-        if (!error.empty()) {
-            fs::remove(temp, ec);
+        if (!engine::FileIO::WriteAtomic(file.string(), data.ToJson(), &error)) {
             TovLogger::LogError(kErrorTag, "Failed to save JSON data.\n" + error);
         }
     }

@@ -63,7 +63,14 @@ protected:
                 screenChanges.push_back(v);
             }));
     }
-    ~CPModuleTest() override { engine::InputInjector::ReleaseAll(); }
+    ~CPModuleTest() override {
+        engine::InputInjector::ReleaseAll();
+        // The world ends after this fixture's members: its destroy callbacks publish too.
+        TovBaseEventAggregator::GetEvent<OnModuleInitializedEvent>().Unsubscribe(
+            OnModuleInitializedEvent::EventAction(this, "init", {}));
+        TovBaseEventAggregator::GetEvent<OnModuleOnScreenEvent>().Unsubscribe(
+            OnModuleOnScreenEvent::EventAction(this, "screen", {}));
+    }
 
     void SetOverlayMode(int mode) {
         Tov::Base::TovBase::Instance()->RuntimeCoreData().crossPromotionInformationData.overlayMode = mode;

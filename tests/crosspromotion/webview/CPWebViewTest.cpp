@@ -55,7 +55,8 @@ protected:
     ~CPWebViewTest() override { platform::AnalyticsServices::SetFlurry(nullptr); }
 
     struct UrlSetter : CPWebView {
-        static void Set(CPWebView* w, const std::string& url) { static_cast<UrlSetter*>(w)->urlAddress = url; }
+        // Through a member pointer: the views are no UrlSetter, so a downcast would be undefined.
+        static void Set(CPWebView* w, const std::string& url) { w->*(&UrlSetter::urlAddress) = url; }
     };
     static void SetUrl(CPWebView* w, const std::string& url) { UrlSetter::Set(w, url); }
     void Seconds(float s) { Step(static_cast<int>(s / kFrameDt) + 1); }

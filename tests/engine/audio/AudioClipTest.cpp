@@ -109,6 +109,12 @@ std::vector<uint8_t> HugeClaim() {
     return b;
 }
 std::vector<uint8_t> NoSamples() { return MakeWav(1, 8000, 16, {}); }
+// 16-bit stereo whose data chunk holds one byte: less than one sample frame (found by fuzzing).
+std::vector<uint8_t> LessThanOneFrame() {
+    return {'R', 'I', 'F', 'F', 0x24, 0, 0xff, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 0x10, 0, 0, 0, 1, 0,
+            2, 0, 0x44, 0x2c, 0, 0, 0x36, 0xb1, 2, 0, 1, 0, 0x10, 0, 'd', 'a', 't', 'a', 1, 0, 0, 0, 0, 0, 0,
+            0x41, 0, 0, 0, 1};
+}
 std::vector<uint8_t> FakeOgg() {
     std::vector<uint8_t> b = {'O', 'g', 'g', 'S'};
     for (int i = 0; i < 200; ++i) b.push_back(static_cast<uint8_t>(i * 37));
@@ -120,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, AudioClipBadDataTest,
                                          BadData{"TruncatedWav", Truncated()},
                                          BadData{"HugeDataClaim", HugeClaim()},
                                          BadData{"NoSamples", NoSamples()},
+                                         BadData{"LessThanOneFrame", LessThanOneFrame()},
                                          BadData{"CorruptOgg", FakeOgg()}),
                          [](const testing::TestParamInfo<BadData>& info) {
                              return std::string(info.param.name);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "tests/testing/WorldFixture.h"
 
 using engine::FileIO;
@@ -165,6 +169,123 @@ TEST_F(OwnFolderTest, LinksLeadingOutsideAreRefusedAtAnyDepth) {
         EXPECT_NE(error.find("symbolic link"), std::string::npos) << c.label << ": " << error;
         fs::remove(c.link);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What writers killed mid-save leave beside their file, and what the start-up clean-up takes.
+class StaleTempTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Debug::SetStderr(false);
+        dir_ = testing_support::MakeFreshDataHome();
+    }
+    void TearDown() override {
+        for (int fd : held_)
+            ::close(fd);
+        testing_support::RemoveTree(dir_);
+    }
+    std::string Make(const std::string& name, double ageSeconds, const std::string& text = "{\"half") {
+        const std::string path = dir_ + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        Age(path, ageSeconds);
+        return path;
+    }
+    static void Age(const std::string& path, double ageSeconds) {
+        timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        timespec times[2] = {now, now};
+        times[1].tv_sec -= static_cast<time_t>(ageSeconds);
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+    }
+    // Another open of the file holds its lock, as a live writer does.
+    void Lock(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        held_.push_back(fd);
+    }
+    std::string dir_;
+    std::vector<int> held_;
+};
+
+TEST_F(StaleTempTest, OnlyOldUnlockedRegularTempsOfTheTargetAreRemoved) {
+    const std::string target = Make("prefs.json", 3600, "{}");
+    const std::string stale = Make("prefs.json.tmp.Ab3xYz", 3600);
+    const std::string staleToo = Make("prefs.json.tmp.000000", FileIO::kStaleTempSeconds + 5);
+    const std::vector<std::string> kept = {
+        Make("prefs.json.tmp.fresh1", 0),         // a writer may be about to lock it
+        Make("prefs.json.tmp.Locked", 3600),      // a live writer holds it
+        Make("prefs.json.tmp", 3600),             // not our pattern
+        Make("prefs.json.tmp.abc", 3600),         // too short
+        Make("prefs.json.tmp.abcdefg", 3600),     // too long
+        Make("prefs.json.tmp.ab-d_f", 3600),      // not mkostemp's letters
+        Make("other.json.tmp.Ab3xYz", 3600),      // another target's
+        Make("xprefs.json.tmp.Ab3xYz", 3600),     // another target's
+        Make("prefs.json.bak", 3600),
+    };
+    Lock(dir_ + "/prefs.json.tmp.Locked");
+    fs::create_directory(dir_ + "/prefs.json.tmp.Folder");
+    const std::string victim = Make("victim.txt", 3600, "keep");
+    fs::create_symlink(victim, dir_ + "/prefs.json.tmp.Linked");
+    Age(dir_ + "/prefs.json.tmp.Linked", 3600);
+
+    engine::Debug::ClearCapture();
+    EXPECT_EQ(FileIO::RemoveStaleTemps(target), 2);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_FALSE(fs::exists(staleToo));
+    for (const std::string& path : kept)
+        EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_TRUE(fs::is_directory(dir_ + "/prefs.json.tmp.Folder"));
+    EXPECT_TRUE(fs::is_symlink(dir_ + "/prefs.json.tmp.Linked"));
+    std::string text;
+    ASSERT_TRUE(FileIO::ReadAll(victim, text));
+    EXPECT_EQ(text, "keep");
+    ASSERT_TRUE(FileIO::ReadAll(target, text));
+    EXPECT_EQ(text, "{}");
+    int lines = 0;
+    for (const auto& entry : engine::Debug::Captured())
+        if (entry.message.find("left by a save that did not finish") != std::string::npos)
+            ++lines;
+    EXPECT_EQ(lines, 2);
+    // A missing folder or a folder-less name is nothing to clean.
+    EXPECT_EQ(FileIO::RemoveStaleTemps(dir_ + "/no/such/prefs.json", 0), 0);
+    EXPECT_EQ(FileIO::RemoveStaleTemps(dir_ + "/", 0), 0);
+}
+
+TEST_F(StaleTempTest, AFolderCleanUpTakesTheTempsOfFilesWithTheSuffixOnly) {
+    const std::string a = Make("logo.tovc.tmp.q1W2e3", 3600);
+    const std::string b = Make("banner.tovc.tmp.Z9y8X7", 3600);
+    const std::string foreign = Make("notes.txt.tmp.Z9y8X7", 3600);
+    const std::string bare = Make(".tovc.tmp.Z9y8X7", 3600);
+    EXPECT_EQ(FileIO::RemoveStaleTempsIn(dir_, ".tovc"), 2);
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_FALSE(fs::exists(b));
+    EXPECT_TRUE(fs::exists(foreign));
+    EXPECT_TRUE(fs::exists(bare));
+}
+
+// Writers in the same process as the clean-up: a temp in use is locked, so with no age at
+// all the clean-up still never takes a file a writer is about to rename.
+TEST_F(StaleTempTest, CleanUpsDuringWritesNeverBreakASave) {
+    const std::string path = dir_ + "/shared.json";
+    std::atomic<bool> stop{false};
+    std::atomic<int> failed{0};
+    std::thread writer([&] {
+        for (int i = 0; i < 300; ++i)
+            if (!FileIO::WriteAtomic(path, std::string(static_cast<size_t>(1000 + i), 'w')))
+                ++failed;
+        stop = true;
+    });
+    while (!stop.load())
+        FileIO::RemoveStaleTemps(path, 0);
+    writer.join();
+    EXPECT_EQ(failed.load(), 0);
+    std::string text;
+    ASSERT_TRUE(FileIO::ReadSaved(path, text));
+    EXPECT_EQ(text, std::string(1299, 'w'));
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <ostream>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <vector>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -258,8 +260,36 @@ TEST_F(PlayerPrefsTest, AKillAtAnyMomentLeavesAWholeSave) {
         ++wholeStates;
     }
     EXPECT_GT(wholeStates, 0);
+    // Whatever temp files the kills left are old enough by the next start-up: it takes them.
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(fs::path(PlayerPrefs::FilePath()).parent_path()))
+        if (entry.path().filename().string().rfind("prefs.json.tmp.", 0) == 0)
+            left.push_back(entry.path());
+    for (const fs::path& temp : left)
+        fs::last_write_time(temp, fs::file_time_type::clock::now() - std::chrono::hours(1));
     Restart();
     EXPECT_TRUE(PlayerPrefs::HasKey("n"));
+    for (const fs::path& temp : left)
+        EXPECT_FALSE(fs::exists(temp)) << temp;
+}
+
+// A save killed before its rename leaves "prefs.json.tmp.XXXXXX": the next start removes
+// it once it is old, keeps a fresh one (a writer may be at work) and reads the whole file.
+TEST_F(PlayerPrefsTest, StartUpRemovesOldTempFilesOfKilledSavesOnly) {
+    PlayerPrefs::SetInt("kept", 7);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    world_.reset();
+    const std::string old = PlayerPrefs::FilePath() + ".tmp.k1LLed";
+    const std::string fresh = PlayerPrefs::FilePath() + ".tmp.n0wIsh";
+    std::ofstream(old, std::ios::binary) << "{\"kept\": ";
+    std::ofstream(fresh, std::ios::binary) << "{";
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::minutes(10));
+    Debug::ClearCapture();
+    world_ = std::make_unique<World>();
+    EXPECT_EQ(PlayerPrefs::GetInt("kept"), 7);
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(Debug::Contains("FileIO: removed " + old + ", left by a save that did not finish"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -284,6 +285,27 @@ TEST_F(CacherTest, FirstRunRegistersEveryCacheFileAndExpiresNothing) {
     EXPECT_TRUE(engine::Debug::Contains(
         "Unable to remove an empty directory from the cache content. Directory name: other"));
     EXPECT_TRUE(TovBaseCacher::Instance()->IsCached("k1", "a"));
+}
+
+// Writes killed before their rename leave "<name>.tovc.tmp.XXXXXX": start-up removes the old
+// ones, so a folder holding nothing else goes too; other files stay.
+TEST_F(CacherTest, StartupRemovesTempFilesOfKilledWritesAndTheFoldersTheyKept) {
+    world_.reset();
+    PutFile("k1/a.tovc");
+    PutFile("k1/b.tovc.tmp.Xy12Ab", "half");
+    PutFile("k1/notes.txt.tmp.Xy12Ab");
+    PutFile("k2/c.tovc.tmp.Qw34Er", "half");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"k1/b.tovc.tmp.Xy12Ab", "k1/notes.txt.tmp.Xy12Ab", "k2/c.tovc.tmp.Qw34Er"})
+        fs::last_write_time(fs::path(Root()) / name, old);
+    Restart(kStart);
+    TovBaseCacher::Instance();
+    EXPECT_FALSE(fs::exists(Root() + "/k1/b.tovc.tmp.Xy12Ab"));
+    EXPECT_TRUE(fs::exists(Root() + "/k1/notes.txt.tmp.Xy12Ab"));
+    EXPECT_FALSE(fs::exists(Root() + "/k2"));
+    auto& reg = TovBaseCacherRegistry::Instance();
+    EXPECT_EQ(reg.GetRegisteredCacheKeys(), std::vector<std::string>{"k1"});
+    EXPECT_EQ(reg.GetRegisteredFileNames("k1"), std::vector<std::string>{"a"});
 }
 
 TEST_F(CacherTest, StartupDropsDirtyEntriesAndRegistersUnknownFiles) {

@@ -489,7 +489,8 @@ protected:
     void TearDown() override { platform::AnalyticsServices::SetFlurry(nullptr); }
 
     struct UrlSetter : Tov::CrossPromotion::CPWebView {
-        static void Set(CPWebView* w, const std::string& url) { static_cast<UrlSetter*>(w)->urlAddress = url; }
+        // Through a member pointer: the views are no UrlSetter, so a downcast would be undefined.
+        static void Set(CPWebView* w, const std::string& url) { w->*(&UrlSetter::urlAddress) = url; }
     };
     // Frames as the game runs them: the toolkit's work, then a short engine step (the
     // wrapper's load timer counts engine time, and must not decide the outcome here).
