@@ -36,6 +36,12 @@ std::atomic<long long> g_allocations{0};
 
 }  // namespace
 
+// Set while the measured frames run: `break operator new if frame_bench_measuring` in gdb
+// stops at each steady-state allocation.
+extern "C" {
+volatile int frame_bench_measuring = 0;
+}
+
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1))
@@ -191,7 +197,9 @@ int CallgrindRun(const std::string& mode, int frames) {
     DrivingScene scene(mode == "driving");
     const long long before = g_allocations.load();
     CALLGRIND_TOGGLE_COLLECT;
+    frame_bench_measuring = 1;
     for (int i = 0; i < frames; ++i) scene.Frame();
+    frame_bench_measuring = 0;
     CALLGRIND_TOGGLE_COLLECT;
     const long long allocations = g_allocations.load() - before;
     std::printf("frames %d allocations %lld per-frame %.1f\n", frames, allocations,

@@ -47,14 +47,20 @@ struct Contribution {
 };
 
 // Higher layers take their weight first; what no layer claims keeps the current value.
-float Combine(std::vector<Contribution>& parts, float current) {
-    std::stable_sort(parts.begin(), parts.end(),
-                     [](const Contribution& a, const Contribution& b) { return a.layer > b.layer; });
+// `parts` is one key's run of contributions; sorted in place (stable, by layer, highest
+// first) without a buffer: a key has a handful of contributions.
+float Combine(Contribution* parts, size_t n, float current) {
+    for (size_t i = 1; i < n; ++i) {
+        Contribution x = parts[i];
+        size_t j = i;
+        for (; j > 0 && parts[j - 1].layer < x.layer; --j) parts[j] = parts[j - 1];
+        parts[j] = x;
+    }
     float remaining = 1, result = 0;
-    for (size_t i = 0; i < parts.size();) {
+    for (size_t i = 0; i < n;) {
         size_t j = i;
         float sum = 0, weighted = 0;
-        for (; j < parts.size() && parts[j].layer == parts[i].layer; ++j) {
+        for (; j < n && parts[j].layer == parts[i].layer; ++j) {
             sum += parts[j].weight;
             weighted += parts[j].weight * parts[j].value;
         }
@@ -67,8 +73,6 @@ float Combine(std::vector<Contribution>& parts, float current) {
     }
     return remaining > 0 ? result + remaining * current : result;
 }
-
-using Key = std::tuple<Transform*, int, int, std::string>;
 
 float Current(Transform* t, Kind kind, int c, const std::string& prop) {
     switch (kind) {
@@ -103,11 +107,40 @@ float Current(Transform* t, Kind kind, int c, const std::string& prop) {
     return 0.0f;
 }
 
-struct Pose {
-    std::optional<float> position[3], euler[3], rotation[4], scale[3], active;
-};
-
 }  // namespace
+
+// What one Tick writes, kept between frames so a steady frame allocates nothing.
+struct Animation::PoseScratch {
+    // One bound property's contribution from one state; sorted by property (target,
+    // kind, component, material property), in state order within a property.
+    struct Part {
+        Transform* target;
+        int kind;
+        int component;
+        const std::string* property;
+        size_t seq;
+        Contribution contribution;
+    };
+    struct Pose {
+        Transform* target;
+        std::optional<float> position[3], euler[3], rotation[4], scale[3], active;
+    };
+    struct ColorWrite {
+        Transform* target;
+        const std::string* property;
+        std::array<std::optional<float>, 4> comps;
+    };
+    struct FloatWrite {
+        Transform* target;
+        const std::string* property;
+        float value;
+    };
+    std::vector<Part> parts;
+    std::vector<Contribution> run;
+    std::vector<Pose> poses;
+    std::vector<ColorWrite> colors;
+    std::vector<FloatWrite> floats;
+};
 
 Animation::Animation() = default;
 Animation::~Animation() {
@@ -338,7 +371,11 @@ void Animation::Sample() {
 
 void Animation::Tick(float dt) {
     Ref<Animation> self(this);
-    const auto snapshot = states_;
+    // Over the states as they were (handlers may add or remove some), in a list kept
+    // between frames; a nested Tick takes a fresh one.
+    std::vector<std::shared_ptr<AnimationState>> snapshot;
+    snapshot.swap(tickStates_);
+    snapshot.assign(states_.begin(), states_.end());
     for (const auto& s : snapshot) {
         if (s->removed_ || !s->enabled_)
             continue;
@@ -346,6 +383,8 @@ void Animation::Tick(float dt) {
         if (!self || IsDestroying())
             return;
     }
+    snapshot.clear();
+    tickStates_.swap(snapshot);
     ApplyPose(true);
     for (auto& s : states_)
         if (s->ending_)
@@ -469,7 +508,15 @@ void Animation::ApplyPose(bool /*includeEnding*/) {
     Transform* root = transform();
     if (!root)
         return;
-    std::map<Key, std::vector<Contribution>> acc;
+    // Taken out while in use: a write below may reach another Sample of this animation.
+    std::unique_ptr<PoseScratch> owned = std::move(scratch_);
+    if (!owned)
+        owned = std::make_unique<PoseScratch>();
+    PoseScratch& k = *owned;
+    k.parts.clear();
+    k.poses.clear();
+    k.colors.clear();
+    k.floats.clear();
     for (const auto& s : states_) {
         if (!s->enabled_ || s->removed_ || !s->clip_ || !(s->weight_ > 0))
             continue;
@@ -478,47 +525,87 @@ void Animation::ApplyPose(bool /*includeEnding*/) {
             Transform* target = b.path.empty() ? root : root->Find(b.path);
             if (!target)
                 continue;
-            acc[Key{target, static_cast<int>(b.kind), b.component, b.materialProperty}].push_back(
-                {s->layer_, s->weight_, b.curve.Evaluate(t)});
+            k.parts.push_back({target, static_cast<int>(b.kind), b.component, &b.materialProperty, k.parts.size(),
+                               {s->layer_, s->weight_, b.curve.Evaluate(t)}});
         }
     }
-    if (acc.empty())
+    if (k.parts.empty()) {
+        scratch_ = std::move(owned);
         return;
+    }
+    auto keyLess = [](const PoseScratch::Part& a, const PoseScratch::Part& b) {
+        if (a.target != b.target)
+            return std::less<Transform*>()(a.target, b.target);
+        if (a.kind != b.kind)
+            return a.kind < b.kind;
+        if (a.component != b.component)
+            return a.component < b.component;
+        return *a.property < *b.property;
+    };
+    std::sort(k.parts.begin(), k.parts.end(), [&](const PoseScratch::Part& a, const PoseScratch::Part& b) {
+        if (keyLess(a, b))
+            return true;
+        if (keyLess(b, a))
+            return false;
+        return a.seq < b.seq;
+    });
 
-    std::map<Transform*, Pose> poses;
-    std::map<std::pair<Transform*, std::string>, std::array<std::optional<float>, 4>> colors;
-    std::vector<std::tuple<Transform*, std::string, float>> floats;
-    for (auto& [key, parts] : acc) {
-        auto& [t, kindInt, c, prop] = key;
-        const Kind kind = static_cast<Kind>(kindInt);
-        const float v = Combine(parts, Current(t, kind, c, prop));
-        Pose& p = poses[t];
+    for (size_t i = 0; i < k.parts.size();) {
+        size_t j = i + 1;
+        while (j < k.parts.size() && !keyLess(k.parts[i], k.parts[j])) ++j;
+        const PoseScratch::Part& key = k.parts[i];
+        Transform* t = key.target;
+        const Kind kind = static_cast<Kind>(key.kind);
+        const int c = key.component;
+        const std::string& prop = *key.property;
+        k.run.clear();
+        for (size_t p = i; p < j; ++p) k.run.push_back(k.parts[p].contribution);
+        i = j;
+        const float v = Combine(k.run.data(), k.run.size(), Current(t, kind, c, prop));
+        // Keys come grouped by target, so a target's pose is the last one begun.
+        if (k.poses.empty() || k.poses.back().target != t)
+            k.poses.push_back(PoseScratch::Pose{t, {}, {}, {}, {}, {}});
+        PoseScratch::Pose& pose = k.poses.back();
         switch (kind) {
             case Kind::Position:
-                p.position[c] = v;
+                pose.position[c] = v;
                 break;
             case Kind::Euler:
-                p.euler[c] = v;
+                pose.euler[c] = v;
                 break;
             case Kind::Rotation:
-                p.rotation[c] = v;
+                pose.rotation[c] = v;
                 break;
             case Kind::Scale:
-                p.scale[c] = v;
+                pose.scale[c] = v;
                 break;
             case Kind::Active:
-                p.active = v;
+                pose.active = v;
                 break;
             case Kind::MaterialFloat:
-                floats.emplace_back(t, prop, v);
+                k.floats.push_back({t, &prop, v});
                 break;
-            case Kind::MaterialColor:
-                colors[{t, prop}][c] = v;
+            case Kind::MaterialColor: {
+                auto it = std::find_if(k.colors.begin(), k.colors.end(), [&](const PoseScratch::ColorWrite& w) {
+                    return w.target == t && *w.property == prop;
+                });
+                if (it == k.colors.end()) {
+                    k.colors.push_back({t, &prop, {}});
+                    it = k.colors.end() - 1;
+                }
+                it->comps[c] = v;
                 break;
+            }
             case Kind::Invalid:
                 break;
         }
     }
+    // Colours in (target, property) order, as they were always written.
+    std::sort(k.colors.begin(), k.colors.end(), [](const PoseScratch::ColorWrite& a, const PoseScratch::ColorWrite& b) {
+        if (a.target != b.target)
+            return std::less<Transform*>()(a.target, b.target);
+        return *a.property < *b.property;
+    });
 
     auto merge = [](Vector3 base, const std::optional<float>(&v)[3], bool& any) {
         for (int i = 0; i < 3; ++i)
@@ -528,7 +615,8 @@ void Animation::ApplyPose(bool /*includeEnding*/) {
             }
         return base;
     };
-    for (auto& [t, p] : poses) {
+    for (auto& p : k.poses) {
+        Transform* t = p.target;
         bool any = false;
         Vector3 pos = merge(t->localPosition(), p.position, any);
         if (any)
@@ -556,35 +644,42 @@ void Animation::ApplyPose(bool /*includeEnding*/) {
         if (any)
             t->SetLocalEulerAngles(euler);
     }
-    for (auto& [key, comps] : colors) {
-        auto* r = key.first->gameObject()->GetComponent<Renderer>();
+    for (auto& w : k.colors) {
+        auto* r = w.target->gameObject()->GetComponent<Renderer>();
         MaterialPtr m = r ? r->material() : nullptr;
         if (!m)
             continue;
-        Color col = m->GetColor(key.second);
-        if (comps[0])
-            col.r = *comps[0];
-        if (comps[1])
-            col.g = *comps[1];
-        if (comps[2])
-            col.b = *comps[2];
-        if (comps[3])
-            col.a = *comps[3];
-        m->SetColor(key.second, col);
+        Color col = m->GetColor(*w.property);
+        if (w.comps[0])
+            col.r = *w.comps[0];
+        if (w.comps[1])
+            col.g = *w.comps[1];
+        if (w.comps[2])
+            col.b = *w.comps[2];
+        if (w.comps[3])
+            col.a = *w.comps[3];
+        m->SetColor(*w.property, col);
     }
-    for (auto& [t, prop, v] : floats) {
-        auto* r = t->gameObject()->GetComponent<Renderer>();
+    for (auto& w : k.floats) {
+        auto* r = w.target->gameObject()->GetComponent<Renderer>();
         if (MaterialPtr m = r ? r->material() : nullptr)
-            m->SetFloat(prop, v);
+            m->SetFloat(*w.property, w.value);
     }
     // Flags last: switching an object off must not hide the other writes of this pose.
-    for (auto& [t, p] : poses) {
-        if (!p.active)
-            continue;
+    // Their callbacks may change clips, so the flags are read out before any runs.
+    size_t flags = 0;
+    for (auto& p : k.poses)
+        if (p.active)
+            k.poses[flags++] = p;
+    k.poses.resize(flags);
+    Ref<Animation> self(this);
+    for (auto& p : k.poses) {
         const bool on = *p.active > 0.5f;
-        if (t->gameObject()->activeSelf() != on)
-            t->gameObject()->SetActive(on);
+        if (p.target->gameObject()->activeSelf() != on)
+            p.target->gameObject()->SetActive(on);
     }
+    if (self.Get())
+        scratch_ = std::move(owned);
 }
 
 void RegisterAnimationClasses() {

@@ -84,8 +84,12 @@ private:
     AnimationState* StateFor(const AnimationClipPtr& clip);
     void PlayState(AnimationState& s, PlayMode mode);
 
+    struct PoseScratch;
+
     AnimationClipPtr clip_;
     std::vector<std::shared_ptr<AnimationState>> states_;
+    std::vector<std::shared_ptr<AnimationState>> tickStates_;  // Tick's snapshot, reused
+    std::unique_ptr<PoseScratch> scratch_;                     // ApplyPose's lists, reused
     std::unique_ptr<AnimationState> detached_;
     bool autoPlayed_ = false;
     bool driven_ = false;  // played, stopped or sampled by a caller

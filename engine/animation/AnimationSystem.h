@@ -16,6 +16,7 @@ public:
 
 private:
     std::vector<Ref<Animation>> animations_;
+    std::vector<Ref<Animation>> snapshot_;
 };
 
 }  // namespace engine

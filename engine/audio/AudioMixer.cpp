@@ -17,32 +17,43 @@ AudioMixer& AudioMixer::Instance() {
     return mixer;
 }
 
-void AudioMixer::Submit(std::vector<Voice> voices, float masterVolume, bool paused) {
+const AudioMixer::Playing* AudioMixer::Find(uint64_t key) const {
+    auto it = std::lower_bound(voices_.begin(), voices_.end(), key,
+                               [](const Playing& p, uint64_t k) { return p.voice.key < k; });
+    return it != voices_.end() && it->voice.key == key ? &*it : nullptr;
+}
+
+void AudioMixer::Submit(const std::vector<Voice>& voices, float masterVolume, bool paused) {
     std::lock_guard lock(mutex_);
-    std::map<uint64_t, Playing> next;
-    for (Voice& v : voices) {
+    next_.clear();
+    for (const Voice& v : voices) {
         if (!v.samples || v.frequency <= 0 || v.channels <= 0)
+            continue;
+        // By key; a key given twice keeps its first voice.
+        auto at = std::lower_bound(next_.begin(), next_.end(), v.key,
+                                   [](const Playing& p, uint64_t k) { return p.voice.key < k; });
+        if (at != next_.end() && at->voice.key == v.key)
             continue;
         const double frames = static_cast<double>(v.samples->size() / static_cast<size_t>(v.channels));
         Playing p;
         p.cursor = v.position * v.frequency;
-        auto old = voices_.find(v.key);
-        if (old != voices_.end() && old->second.voice.serial == v.serial &&
-            old->second.voice.samples == v.samples) {
-            double drift = std::fabs(old->second.cursor - p.cursor);
+        const Playing* old = Find(v.key);
+        if (old && old->voice.serial == v.serial && old->voice.samples == v.samples) {
+            double drift = std::fabs(old->cursor - p.cursor);
             if (v.loop && frames > 0) {
                 drift = std::fmod(drift, frames);
                 drift = std::min(drift, frames - drift);
             }
             if (drift <= kMaxDriftSeconds * v.frequency) {
-                p.cursor = old->second.cursor;
-                p.finished = old->second.finished;
+                p.cursor = old->cursor;
+                p.finished = old->finished;
             }
         }
-        p.voice = std::move(v);
-        next.emplace(p.voice.key, std::move(p));
+        p.voice = v;
+        next_.insert(at, std::move(p));
     }
-    voices_ = std::move(next);
+    voices_.swap(next_);
+    next_.clear();
     master_ = std::clamp(masterVolume, 0.0f, 1.0f);
     paused_ = paused;
 }
@@ -68,7 +79,7 @@ void AudioMixer::Mix(float* out, int frames, int sampleRate) {
     std::lock_guard lock(mutex_);
     if (paused_)
         return;
-    for (auto& [key, p] : voices_) {
+    for (auto& p : voices_) {
         const Voice& v = p.voice;
         if (!v.running || p.finished)
             continue;

@@ -29,7 +29,7 @@ public:
     static AudioMixer& Instance();
 
     // Main thread, once per frame: the full set of voices.
-    void Submit(std::vector<Voice> voices, float masterVolume, bool paused);
+    void Submit(const std::vector<Voice>& voices, float masterVolume, bool paused);
     void Clear();
 
     // Renders `frames` stereo frames (left, right) at sampleRate into out, replacing its
@@ -45,8 +45,11 @@ private:
         bool finished = false;
     };
 
+    const Playing* Find(uint64_t key) const;
+
     mutable std::mutex mutex_;
-    std::map<uint64_t, Playing> voices_;
+    std::vector<Playing> voices_;  // by key
+    std::vector<Playing> next_;    // the next set while a submit builds it (kept: no allocation)
     float master_ = 1;
     bool paused_ = false;
 };

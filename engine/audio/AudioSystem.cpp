@@ -68,7 +68,8 @@ void AudioSystem::EndFrame() {
 }
 
 void AudioSystem::SubmitVoices() {
-    std::vector<AudioMixer::Voice> voices;
+    std::vector<AudioMixer::Voice>& voices = voices_;
+    voices.clear();
     const bool paused = AudioListener::pause();
     for (const auto& ref : sources_) {
         AudioSource* s = ref.Get();
@@ -89,7 +90,8 @@ void AudioSystem::SubmitVoices() {
         }
     }
     // Pause of the listener silences the whole mix except the sources that ignore it.
-    AudioMixer::Instance().Submit(std::move(voices), AudioListener::volume(), false);
+    AudioMixer::Instance().Submit(voices, AudioListener::volume(), false);
+    voices.clear();  // the clips' samples are the mixer's to hold now
 }
 
 void RegisterAudioClasses() {

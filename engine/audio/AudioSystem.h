@@ -33,6 +33,7 @@ public:
 private:
     std::vector<Ref<AudioSource>> sources_;
     std::vector<Ref<AudioListener>> listeners_;
+    std::vector<AudioMixer::Voice> voices_;  // the frame's voices, kept between frames
 };
 
 void RegisterAudioClasses();

@@ -1,6 +1,8 @@
 #pragma once
 // Components and behaviours with the engine callbacks, delayed calls and routines.
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -64,6 +66,9 @@ public:
     virtual bool IsEnabledFlag() const { return true; }
     // Enabled and on an object active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // Whether its class declares the callback (detail::FrameCallback bits); callers may
+    // skip components that would only run the empty default.
+    bool HasCallback(uint16_t bit) const { return (callbacks_ & bit) != 0; }
 
 private:
     friend class GameObject;
@@ -75,7 +80,56 @@ private:
     bool inBatch_ = false;        // created while a scene or template is built: Awake waits
     bool dying_ = false;          // OnDisable/OnDestroy being delivered
     int updateIndex_ = -1;        // place in the world's update list
+    uint16_t callbacks_ = 0xffff; // which frame and contact callbacks its class declares
+    uint64_t order_ = 0;          // creation serial: the order of the frame passes
 };
+
+namespace detail {
+
+enum FrameCallback : uint16_t {
+    kCallUpdate = 1,
+    kCallLateUpdate = 2,
+    kCallFixedUpdate = 4,
+    kCallTriggerEnter = 8,
+    kCallTriggerStay = 16,
+    kCallTriggerExit = 32,
+    kCallCollisionEnter = 64,
+    kCallCollisionStay = 128,
+    kCallCollisionExit = 256,
+};
+
+// Whether T (or a base between it and Component) declares the callback. Anything the
+// check cannot read (an overload set, a private override) counts as declared.
+#define BUSGAME_INHERITS_CALLBACK(NAME, SIG) \
+    template <class T>                       \
+    constexpr bool Inherits##NAME = requires { requires std::is_same_v<decltype(&T::NAME), SIG>; };
+BUSGAME_INHERITS_CALLBACK(Update, void (Component::*)())
+BUSGAME_INHERITS_CALLBACK(LateUpdate, void (Component::*)())
+BUSGAME_INHERITS_CALLBACK(FixedUpdate, void (Component::*)())
+BUSGAME_INHERITS_CALLBACK(OnTriggerEnter, void (Component::*)(Collider*))
+BUSGAME_INHERITS_CALLBACK(OnTriggerStay, void (Component::*)(Collider*))
+BUSGAME_INHERITS_CALLBACK(OnTriggerExit, void (Component::*)(Collider*))
+BUSGAME_INHERITS_CALLBACK(OnCollisionEnter, void (Component::*)(const Collision&))
+BUSGAME_INHERITS_CALLBACK(OnCollisionStay, void (Component::*)(const Collision&))
+BUSGAME_INHERITS_CALLBACK(OnCollisionExit, void (Component::*)(const Collision&))
+#undef BUSGAME_INHERITS_CALLBACK
+
+template <class T>
+constexpr uint16_t FrameCallbacksOf() {
+    uint16_t m = 0;
+    m |= InheritsUpdate<T> ? 0 : kCallUpdate;
+    m |= InheritsLateUpdate<T> ? 0 : kCallLateUpdate;
+    m |= InheritsFixedUpdate<T> ? 0 : kCallFixedUpdate;
+    m |= InheritsOnTriggerEnter<T> ? 0 : kCallTriggerEnter;
+    m |= InheritsOnTriggerStay<T> ? 0 : kCallTriggerStay;
+    m |= InheritsOnTriggerExit<T> ? 0 : kCallTriggerExit;
+    m |= InheritsOnCollisionEnter<T> ? 0 : kCallCollisionEnter;
+    m |= InheritsOnCollisionStay<T> ? 0 : kCallCollisionStay;
+    m |= InheritsOnCollisionExit<T> ? 0 : kCallCollisionExit;
+    return m;
+}
+
+}  // namespace detail
 
 class Behaviour : public Component {
 public:

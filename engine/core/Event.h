@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -22,7 +23,7 @@ public:
     template <class T>
     void Add(T* owner, void (T::*method)(Args...)) {
         Entry e = MakeEntry(owner, method);
-        e.call = [owner, method](Args... a) { (owner->*method)(a...); };
+        e.call = MakeCall([owner, method](Args... a) { (owner->*method)(a...); });
         Push(std::move(e));
     }
     // Removes the newest subscription with this identity, as a delegate removal does.
@@ -39,7 +40,7 @@ public:
     void Add(void (*fn)(Args...)) {
         Entry e;
         e.fn = fn;
-        e.call = [fn](Args... a) { fn(a...); };
+        e.call = MakeCall([fn](Args... a) { fn(a...); });
         Push(std::move(e));
     }
     void Remove(void (*fn)(Args...)) {
@@ -60,7 +61,7 @@ public:
             e.owner = static_cast<const Object*>(owner)->id();
         e.plainOwner = owner;
         e.key = key;
-        e.call = std::move(fn);
+        e.call = MakeCall(std::move(fn));
         Push(std::move(e));
     }
     template <class T>
@@ -92,14 +93,22 @@ public:
     }
 
     void Raise(Args... args) {
-        auto snapshot = entries_;
-        for (auto& e : snapshot) {
+        // The snapshot shares the callables (a handler may remove itself while it runs)
+        // and lives in a list kept between raises; a nested raise takes a fresh one.
+        std::vector<Snap> snapshot;
+        snapshot.swap(snapshot_);
+        snapshot.clear();
+        for (const Entry& e : entries_) snapshot.push_back({e.owner, e.serial, e.call});
+        for (const Snap& e : snapshot) {
             if (e.owner && !Object::Lookup(e.owner))
                 continue;
             if (!StillSubscribed(e.serial))
                 continue;  // removed by an earlier handler of this raise
-            e.call(args...);
+            (*e.call)(args...);
         }
+        snapshot.clear();
+        if (snapshot_.capacity() < snapshot.capacity())
+            snapshot_.swap(snapshot);
         Compact();
     }
     void operator()(Args... args) { Raise(args...); }
@@ -127,7 +136,7 @@ private:
         std::type_index methodType = typeid(void);
         void (*fn)(Args...) = nullptr;
         std::string key;
-        std::function<void(Args...)> call;
+        std::shared_ptr<const std::function<void(Args...)>> call;
         uint64_t serial = 0;
         bool Same(const Entry& o) const {
             // The object id too: a dead owner's entry must not match a new object at its address.
@@ -166,7 +175,18 @@ private:
         return false;
     }
 
+    struct Snap {
+        ObjectId owner;
+        uint64_t serial;
+        std::shared_ptr<const std::function<void(Args...)>> call;
+    };
+    template <class F>
+    static std::shared_ptr<const std::function<void(Args...)>> MakeCall(F&& f) {
+        return std::make_shared<const std::function<void(Args...)>>(std::forward<F>(f));
+    }
+
     std::vector<Entry> entries_;
+    std::vector<Snap> snapshot_;
     uint64_t nextSerial_ = 0;
 };
 

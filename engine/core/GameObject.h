@@ -41,6 +41,7 @@ public:
     T* AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
+        static_cast<Component*>(raw)->callbacks_ = detail::FrameCallbacksOf<T>();
         AttachComponent(std::move(c));
         return raw;
     }

@@ -9,12 +9,15 @@
 #include "engine/core/ClassRegistry.h"
 
 namespace engine {
+
+namespace detail {
+const ObjectSlot* g_objectSlots = nullptr;
+uint32_t g_objectSlotCount = 0;
+}  // namespace detail
+
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 0;
-};
+using Slot = detail::ObjectSlot;
 
 // Process-wide, never reset: generations keep growing across worlds, so a handle
 // from an earlier world never resolves to an object of a later one.
@@ -40,6 +43,8 @@ Object::Object() {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
     }
+    detail::g_objectSlots = t.slots.data();
+    detail::g_objectSlotCount = static_cast<uint32_t>(t.slots.size());
     Slot& s = t.slots[index];
     s.generation++;
     s.object = this;
@@ -59,14 +64,6 @@ void Object::ReleaseSlot() {
         return;
     s.object = nullptr;
     t.free.push_back(id_.index);
-}
-
-Object* Object::Lookup(ObjectId id) {
-    SlotTable& t = Table();
-    if (id.index == 0 || id.index >= t.slots.size())
-        return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
 }
 
 std::string Object::TypeName() const {

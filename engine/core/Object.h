@@ -33,7 +33,8 @@ public:
     // True from Destroy until the end-of-frame flush frees the object.
     bool IsDestroying() const { return destroying_; }
 
-    // Looks a live object up by id; nullptr once it has been freed.
+    // Looks a live object up by id; nullptr once it has been freed. Inline: every Ref
+    // read goes through it, many times a frame.
     static Object* Lookup(ObjectId id);
 
 private:
@@ -43,6 +44,25 @@ private:
     ObjectId id_;
     bool destroying_ = false;
 };
+
+namespace detail {
+
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 0;
+};
+// The slot table as Lookup reads it; Object.cpp points these at the table after each growth.
+extern const ObjectSlot* g_objectSlots;
+extern uint32_t g_objectSlotCount;
+
+}  // namespace detail
+
+inline Object* Object::Lookup(ObjectId id) {
+    if (id.index == 0 || id.index >= detail::g_objectSlotCount)
+        return nullptr;
+    const detail::ObjectSlot& s = detail::g_objectSlots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+}
 
 template <class T>
 class Ref {

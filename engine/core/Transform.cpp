@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -147,7 +148,9 @@ Transform* Transform::Find(const std::string& path) const {
     size_t start = 0;
     while (t) {
         size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        // A view, not a copy: animation poses look paths up every frame.
+        std::string_view part = std::string_view(path).substr(
+            start, slash == std::string::npos ? std::string::npos : slash - start);
         const Transform* next = nullptr;
         if (part.empty()) {
             next = t;  // "a//b" and a trailing slash stay where they are

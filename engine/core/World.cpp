@@ -116,18 +116,12 @@ void World::Step(float dt) {
     w.RunPendingStarts();
     w.RunFixedSteps();
     w.ForEachSystem([](WorldSystem& s) { s.PreUpdate(); });
-    w.ForEachUpdatable([&](Component* c) {
-        if (c->started_ && !c->dying_ && c->isActiveAndEnabled())
-            Impl::CallSafely([c] { c->Update(); });
-    });
+    w.RunPass(w.updateList, &Component::Update);
     w.TickInvokes();
     w.TickRoutines();
     float gameDt = w.deltaTime;
     w.ForEachSystem([gameDt](WorldSystem& s) { s.Animate(gameDt); });
-    w.ForEachUpdatable([&](Component* c) {
-        if (c->started_ && !c->dying_ && c->isActiveAndEnabled())
-            Impl::CallSafely([c] { c->LateUpdate(); });
-    });
+    w.RunPass(w.lateUpdateList, &Component::LateUpdate);
     w.ForEachSystem([](WorldSystem& s) { s.Render(); });
     w.TickEndOfFrame();
     w.ForEachSystem([](WorldSystem& s) { s.EndFrame(); });
@@ -211,7 +205,10 @@ void World::Impl::Attach(GameObject* go, std::unique_ptr<Component> c) {
     go->owned_.push_back(std::move(c));
     if (raw != go->transform_) {
         raw->updateIndex_ = static_cast<int>(updatables.size());
+        raw->order_ = nextOrder++;
         updatables.push_back(raw);
+    } else {
+        raw->callbacks_ = 0;  // transforms get no frame or contact callbacks
     }
     if (InBatch()) {
         raw->inBatch_ = true;
@@ -268,14 +265,30 @@ void World::Impl::SyncComponent(Component* c) {
     }
     bool should = c->awoken_ && go->activeInHierarchy() && c->IsEnabledFlag();
     if (should && !c->enabledCalled_) {
-        c->enabledCalled_ = true;
+        SetEnabledCalled(c, true);
         if (!c->started_ && c->updateIndex_ >= 0)
             pendingStart.push_back(ref);
         CallSafely([c] { c->OnEnable(); });
     } else if (!should && c->enabledCalled_) {
-        c->enabledCalled_ = false;
+        SetEnabledCalled(c, false);
         CallSafely([c] { c->OnDisable(); });
     }
+}
+
+void World::Impl::SetEnabledCalled(Component* c, bool on) {
+    c->enabledCalled_ = on;
+    const uint16_t has = c->callbacks_;
+    auto apply = [&](ActiveList& list, uint16_t bit) {
+        if (!(has & bit))
+            return;
+        if (on)
+            list.Add(c, c->order_);
+        else
+            list.Remove(c, c->order_);
+    };
+    apply(updateList, detail::kCallUpdate);
+    apply(lateUpdateList, detail::kCallLateUpdate);
+    apply(fixedUpdateList, detail::kCallFixedUpdate);
 }
 
 void World::Impl::HierarchyActivationChanged(GameObject* root, bool wasActive) {
@@ -355,7 +368,7 @@ void World::Impl::KillComponent(Component* c, bool callbacks) {
     Ref<Component> ref(c);
     if (callbacks) {
         if (c->enabledCalled_) {
-            c->enabledCalled_ = false;
+            SetEnabledCalled(c, false);
             CallSafely([c] { c->OnDisable(); });
         }
         if (c->awoken_)
@@ -366,6 +379,8 @@ void World::Impl::KillComponent(Component* c, bool callbacks) {
     ForEachSystem([c](WorldSystem& s) { s.OnComponentDestroyed(c); });
     StopRoutinesOf(c);
     CancelInvokes(c, nullptr);
+    if (c->enabledCalled_)
+        SetEnabledCalled(c, false);  // destroyed without callbacks
     if (c->updateIndex_ >= 0) {
         updatables[c->updateIndex_] = nullptr;
         c->updateIndex_ = -1;
@@ -446,7 +461,7 @@ void World::Impl::KillTrees(const std::vector<GameObject*>& roots) {
             Component* c = cr.Get();
             if (!c || c->dying_ || !c->enabledCalled_)
                 continue;
-            c->enabledCalled_ = false;
+            SetEnabledCalled(c, false);
             CallSafely([c] { c->OnDisable(); });
         }
         for (auto& cr : pending) {
@@ -502,6 +517,8 @@ void World::Impl::FreeObject(GameObject* go) {
     if (!Object::Lookup(go->id()))
         return;
     for (Component* c : go->components_) {
+        if (c->enabledCalled_)
+            SetEnabledCalled(c, false);  // freed without callbacks (a runaway destroy)
         if (c->updateIndex_ >= 0) {
             updatables[c->updateIndex_] = nullptr;
             c->updateIndex_ = -1;
@@ -576,10 +593,7 @@ void World::Impl::RunFixedSteps() {
             fixedAccumulator = 0;
         fixedTime += step;
         inFixedStep = true;
-        ForEachUpdatable([&](Component* c) {
-            if (c->started_ && !c->dying_ && c->isActiveAndEnabled())
-                CallSafely([c] { c->FixedUpdate(); });
-        });
+        RunPass(fixedUpdateList, &Component::FixedUpdate);
         float fdt = fixedDeltaTime;
         ForEachSystem([fdt](WorldSystem& s) { s.FixedStep(fdt); });
         inFixedStep = false;
@@ -635,16 +649,24 @@ void World::Impl::TickInvokes() {
     }
 
     // Due entries move out before any runs: what the calls add waits for the next frame.
-    std::vector<std::shared_ptr<InvokeEntry>> due;
-    std::vector<std::shared_ptr<InvokeEntry>> keep;
+    // The lists are kept between frames: a steady frame allocates nothing.
+    std::vector<std::shared_ptr<InvokeEntry>> due, keep;
+    due.swap(dueInvokes);
+    keep.swap(keptInvokes);
+    due.clear();
+    keep.clear();
     for (auto& e : invokes) {
         if (e->cancelled || !e->owner.Get())
             continue;
         (e->due <= time + kTimeSlack ? due : keep).push_back(e);
     }
     invokes.swap(keep);
-    std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due < b->due; });
-    runningInvokes = due;
+    keep.clear();
+    keptInvokes.swap(keep);
+    // By due time, ties in list order (a stable insertion sort: a frame has few due).
+    for (size_t i = 1; i < due.size(); ++i)
+        for (size_t j = i; j > 0 && due[j]->due < due[j - 1]->due; --j) std::swap(due[j], due[j - 1]);
+    runningInvokes.assign(due.begin(), due.end());
     for (auto& e : due) {
         if (e->cancelled)
             continue;
@@ -677,6 +699,8 @@ void World::Impl::TickInvokes() {
         }
     }
     runningInvokes.clear();
+    due.clear();
+    dueInvokes.swap(due);
 }
 
 // ---- routines ---------------------------------------------------------------
@@ -775,36 +799,38 @@ bool World::Impl::WaitSatisfied(RoutineState& s) const {
 
 void World::Impl::TickRoutines() {
     uint64_t tick = ++phaseTick;
-    for (auto& s : std::vector(routines)) {
+    ForEachRoutine([&](const std::shared_ptr<RoutineState>& s) {
         if (s->freed || s->running)
-            continue;
+            return;
         if (!s->owner.Get()) {
             StopRoutine(s);
-            continue;
+            return;
         }
         if (s->waitTick >= tick)
-            continue;
+            return;
         using detail::WaitKind;
         if (s->wait == WaitKind::EndOfFrame || s->wait == WaitKind::FixedUpdate || s->wait == WaitKind::None)
-            continue;
+            return;
         if (WaitSatisfied(*s))
             Resume(s);
-    }
+    });
     std::erase_if(routines, [](const std::shared_ptr<RoutineState>& s) { return s->freed; });
 }
 
 void World::Impl::TickEndOfFrame() {
     uint64_t tick = ++phaseTick;
-    for (auto& s : std::vector(routines))
+    ForEachRoutine([&](const std::shared_ptr<RoutineState>& s) {
         if (!s->freed && !s->running && s->wait == detail::WaitKind::EndOfFrame && s->waitTick < tick)
             Resume(s);
+    });
 }
 
 void World::Impl::TickFixedRoutines() {
     uint64_t tick = ++phaseTick;
-    for (auto& s : std::vector(routines))
+    ForEachRoutine([&](const std::shared_ptr<RoutineState>& s) {
         if (!s->freed && !s->running && s->wait == detail::WaitKind::FixedUpdate && s->waitTick < tick)
             Resume(s);
+    });
 }
 
 namespace detail {

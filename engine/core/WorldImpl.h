@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ActiveList.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -40,6 +41,10 @@ struct World::Impl {
     std::vector<std::unique_ptr<GameObject>> objects;
     // Components that receive frame callbacks (all but transforms), in creation order.
     std::vector<Component*> updatables;
+    // Per callback: the components whose class has it and whose OnEnable was delivered
+    // (and no OnDisable since), in creation order. The frame passes walk only these.
+    ActiveList updateList, lateUpdateList, fixedUpdateList;
+    uint64_t nextOrder = 1;
     bool needsCompaction = false;
     // Killed objects wait here until a safe point, so that code still running on
     // them (a handler that destroyed its own object) does not touch freed memory.
@@ -69,8 +74,10 @@ struct World::Impl {
     };
     std::vector<std::shared_ptr<InvokeEntry>> invokes;
     std::vector<std::shared_ptr<InvokeEntry>> runningInvokes;  // moved out for this tick
+    std::vector<std::shared_ptr<InvokeEntry>> dueInvokes, keptInvokes;  // a tick's lists, reused
 
     std::vector<std::shared_ptr<RoutineState>> routines;
+    std::vector<std::shared_ptr<RoutineState>> routineSnapshot;  // a tick's copy, reused
     uint64_t nextRoutineId = 1;
     uint64_t phaseTick = 1;
 
@@ -128,6 +135,8 @@ struct World::Impl {
     // object is active, OnEnable / OnDisable as enabled-and-active changes.
     void Sync(GameObject* go);
     void SyncComponent(Component* c);
+    // OnEnable delivered / withdrawn: the flag and the per-callback lists together.
+    void SetEnabledCalled(Component* c, bool on);
     // After activeSelf or the parent of `root` changed: syncs the subtree and tells
     // the systems about objects whose activeInHierarchy changed.
     void HierarchyActivationChanged(GameObject* root, bool wasActive);
@@ -146,13 +155,13 @@ struct World::Impl {
     void FreeDead();
 
     // ---- frame
-    template <class F>
-    void ForEachUpdatable(F&& f) {
-        // Index loop: the list may grow during the calls; removals leave nulls.
-        size_t n = updatables.size();
-        for (size_t i = 0; i < n && i < updatables.size(); ++i)
-            if (Component* c = updatables[i])
-                f(c);
+    // Components created during a pass are in the list but not started: they wait.
+    template <class M>
+    void RunPass(ActiveList& list, M method) {
+        list.ForEach([method](Component* c) {
+            if (c->started_ && !c->dying_ && c->isActiveAndEnabled())
+                CallSafely([c, method] { (c->*method)(); });
+        });
     }
     template <class F>
     void ForEachSystem(F&& f) {
@@ -160,6 +169,17 @@ struct World::Impl {
             WorldSystem* s = world->systems_[i].second.get();
             CallSafely([&] { f(*s); });
         }
+    }
+    // Over the routines as they are now (a resumed one may start or stop others).
+    template <class F>
+    void ForEachRoutine(F&& f) {
+        std::vector<std::shared_ptr<RoutineState>> snapshot;
+        snapshot.swap(routineSnapshot);  // a nested tick takes a fresh one
+        snapshot.assign(routines.begin(), routines.end());
+        for (const auto& s : snapshot) f(s);
+        snapshot.clear();
+        if (routineSnapshot.capacity() < snapshot.capacity())
+            routineSnapshot.swap(snapshot);
     }
     void RunPendingStarts();
     void RunFixedSteps();

@@ -161,8 +161,16 @@ struct ContactEvent {
     bool trigger = false;
     Ref<Collider> a, b;
     uint32_t epochA = 0, epochB = 0;
-    std::vector<ContactPointData> points;
+    // Its points: [pointsBegin, pointsBegin + pointsCount) of the step's point list.
+    size_t pointsBegin = 0, pointsCount = 0;
     Vector3 velocityA{0}, velocityB{0};
+};
+
+using PairKey = std::pair<uint64_t, uint64_t>;
+
+struct PairEntry {
+    PairKey key;
+    PairState state;
 };
 
 struct PhysicsSystem::Impl : btOverlapFilterCallback {
@@ -188,7 +196,36 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     std::vector<Ref<Collider>> meshColliders;  // their meshes can change in place
     uint32_t layerCollides[32];
 
-    std::map<std::pair<uint64_t, uint64_t>, PairState> pairs;
+    std::vector<PairEntry> pairs;  // touching pairs after the last step, by key
+
+    // The contact pass's lists, kept between steps so a steady step allocates nothing.
+    struct TouchPoint {
+        PairKey key;
+        size_t seq;
+        ColliderRec* a;
+        ColliderRec* b;
+        bool trigger;
+        ContactPointData data;
+    };
+    struct Touch {
+        PairKey key;
+        ColliderRec* a;
+        ColliderRec* b;
+        bool trigger;
+        size_t pointsBegin, pointsCount;
+    };
+    std::vector<TouchPoint> touchPoints;
+    std::vector<Touch> touches;
+    std::vector<ContactPointData> stepPoints;
+    std::vector<ContactEvent> stepEvents, enterEvents, stayEvents;
+    std::vector<PairEntry> nextPairs;
+    std::vector<Ref<Component>> receiverScratch;
+
+    const PairEntry* FindPair(const PairKey& key) const {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                                   [](const PairEntry& p, const PairKey& k) { return p.key < k; });
+        return it != pairs.end() && it->key == key ? &*it : nullptr;
+    }
 
     Impl() {
         for (uint32_t& m : layerCollides) m = ~0u;
@@ -281,12 +318,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     void DropPairs(ColliderRec& rec) {
         if (Collider* c = rec.ref.Get())
             ++c->contactEpoch_;
-        for (auto it = pairs.begin(); it != pairs.end();) {
-            if (it->first.first == rec.serial || it->first.second == rec.serial)
-                it = pairs.erase(it);
-            else
-                ++it;
-        }
+        std::erase_if(pairs, [&](const PairEntry& p) {
+            return p.key.first == rec.serial || p.key.second == rec.serial;
+        });
     }
 
     void RefreshLiveness() {
@@ -819,15 +853,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         return b->builtKinematic ? FromBt(b->body->getLinearVelocity()) : b->velocityBeforeStep;
     }
 
-    struct Touch {
-        ColliderRec* a = nullptr;
-        ColliderRec* b = nullptr;
-        bool trigger = false;
-        std::vector<ContactPointData> points;
-    };
-
-    std::vector<ContactEvent> CollectEvents() {
-        std::map<std::pair<uint64_t, uint64_t>, Touch> touching;
+    // Fills stepEvents (exits, then enters, then stays, each by pair) and stepPoints.
+    void CollectEvents() {
+        touchPoints.clear();
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -848,22 +876,40 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 if (pt.getDistance() > (trigger ? 0.0f : owner->defaultContactOffset))
                     continue;
                 const bool swap = c0->serial > c1->serial;
-                Touch& t = touching[swap ? std::make_pair(c1->serial, c0->serial)
-                                         : std::make_pair(c0->serial, c1->serial)];
-                t.a = swap ? c1 : c0;
-                t.b = swap ? c0 : c1;
-                t.trigger = trigger;
                 // Bullet's normal points from body 1 towards body 0.
                 Vector3 n = FromBt(pt.m_normalWorldOnB);
                 Vector3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
-                t.points.push_back({point, swap ? -n : n, pt.getDistance()});
+                touchPoints.push_back({swap ? PairKey(c1->serial, c0->serial) : PairKey(c0->serial, c1->serial),
+                                       touchPoints.size(), swap ? c1 : c0, swap ? c0 : c1, trigger,
+                                       ContactPointData{point, swap ? -n : n, pt.getDistance()}});
             }
         }
+        // By pair, each pair's points in the order Bullet gave them.
+        std::sort(touchPoints.begin(), touchPoints.end(), [](const TouchPoint& x, const TouchPoint& y) {
+            return x.key != y.key ? x.key < y.key : x.seq < y.seq;
+        });
+        touches.clear();
+        stepPoints.clear();
+        for (const TouchPoint& tp : touchPoints) {
+            if (touches.empty() || touches.back().key != tp.key)
+                touches.push_back({tp.key, tp.a, tp.b, tp.trigger, stepPoints.size(), 0});
+            Touch& t = touches.back();
+            t.a = tp.a;
+            t.b = tp.b;
+            t.trigger = tp.trigger;
+            stepPoints.push_back(tp.data);
+            ++t.pointsCount;
+        }
+        auto findTouch = [&](const PairKey& key) -> const Touch* {
+            auto it = std::lower_bound(touches.begin(), touches.end(), key,
+                                       [](const Touch& t, const PairKey& k) { return t.key < k; });
+            return it != touches.end() && it->key == key ? &*it : nullptr;
+        };
 
-        std::vector<ContactEvent> exits, enters, stays;
+        stepEvents.clear();
         for (auto& [key, state] : pairs) {
-            auto it = touching.find(key);
-            if (it != touching.end() && it->second.trigger == state.trigger)
+            const Touch* touch = findTouch(key);
+            if (touch && touch->trigger == state.trigger)
                 continue;
             ContactEvent e;
             e.type = ContactEvent::Type::Exit;
@@ -878,16 +924,18 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 e.velocityA = VelocityOf(*ra);
             if (rb)
                 e.velocityB = VelocityOf(*rb);
-            exits.push_back(std::move(e));
+            stepEvents.push_back(e);
         }
-        std::map<std::pair<uint64_t, uint64_t>, PairState> next;
-        for (auto& [key, t] : touching) {
+        enterEvents.clear();
+        stayEvents.clear();
+        nextPairs.clear();
+        for (const Touch& t : touches) {
             Collider* ca = t.a->ref.Get();
             Collider* cb = t.b->ref.Get();
             if (!ca || !cb)
                 continue;
-            auto it = pairs.find(key);
-            const bool known = it != pairs.end() && it->second.trigger == t.trigger;
+            const PairEntry* was = FindPair(t.key);
+            const bool known = was && was->state.trigger == t.trigger;
             PairState state{ca, cb, ca->contactEpoch_, cb->contactEpoch_, t.trigger};
             ContactEvent e;
             e.type = known ? ContactEvent::Type::Stay : ContactEvent::Type::Enter;
@@ -896,17 +944,16 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             e.b = cb;
             e.epochA = state.epochA;
             e.epochB = state.epochB;
-            e.points = std::move(t.points);
+            e.pointsBegin = t.pointsBegin;
+            e.pointsCount = t.pointsCount;
             e.velocityA = VelocityOf(*t.a);
             e.velocityB = VelocityOf(*t.b);
-            (known ? stays : enters).push_back(std::move(e));
-            next.emplace(key, state);
+            (known ? stayEvents : enterEvents).push_back(e);
+            nextPairs.push_back({t.key, state});
         }
-        pairs = std::move(next);
-        std::vector<ContactEvent> all = std::move(exits);
-        for (auto* list : {&enters, &stays})
-            for (auto& e : *list) all.push_back(std::move(e));
-        return all;
+        pairs.swap(nextPairs);
+        stepEvents.insert(stepEvents.end(), enterEvents.begin(), enterEvents.end());
+        stepEvents.insert(stepEvents.end(), stayEvents.begin(), stayEvents.end());
     }
 
     static bool Usable(const Collider* c, uint32_t epoch) {
@@ -917,29 +964,50 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         return Usable(e.a.Get(), e.epochA) && Usable(e.b.Get(), e.epochB);
     }
 
+    static uint16_t CallbackBit(const ContactEvent& e) {
+        using Type = ContactEvent::Type;
+        if (e.trigger)
+            return e.type == Type::Enter  ? detail::kCallTriggerEnter
+                   : e.type == Type::Stay ? detail::kCallTriggerStay
+                                          : detail::kCallTriggerExit;
+        return e.type == Type::Enter  ? detail::kCallCollisionEnter
+               : e.type == Type::Stay ? detail::kCallCollisionStay
+                                      : detail::kCallCollisionExit;
+    }
+
     // One side of an event: every component of the collider's object, and of its body's
-    // object when that is another one, over a snapshot taken now.
-    static void DeliverSide(const ContactEvent& e, bool sideA) {
+    // object when that is another one, over a snapshot taken now. Components whose class
+    // has no such callback would run the empty default: they are left out.
+    void DeliverSide(const ContactEvent& e, bool sideA, const std::vector<ContactPointData>& points) {
         Collider* self = sideA ? e.a.Get() : e.b.Get();
         Collider* other = sideA ? e.b.Get() : e.a.Get();
+        const uint16_t bit = CallbackBit(e);
         std::vector<Ref<Component>> receivers;
-        for (Component* comp : self->gameObject()->components()) receivers.emplace_back(comp);
+        receivers.swap(receiverScratch);  // a nested delivery takes a fresh list
+        receivers.clear();
+        for (Component* comp : self->gameObject()->components())
+            if (comp->HasCallback(bit))
+                receivers.emplace_back(comp);
         if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject())
-            for (Component* comp : rb->gameObject()->components()) receivers.emplace_back(comp);
+            for (Component* comp : rb->gameObject()->components())
+                if (comp->HasCallback(bit))
+                    receivers.emplace_back(comp);
 
         Collision collision;
-        if (!e.trigger) {
+        if (!e.trigger && !receivers.empty()) {
             std::vector<ContactPoint> contacts;
-            contacts.reserve(e.points.size());
-            for (const ContactPointData& p : e.points)
+            contacts.reserve(e.pointsCount);
+            for (size_t i = e.pointsBegin; i < e.pointsBegin + e.pointsCount; ++i) {
+                const ContactPointData& p = points[i];
                 contacts.emplace_back(p.point, sideA ? p.normalTowardsFirst : -p.normalTowardsFirst,
                                       p.separation, self, other);
+            }
             Vector3 rel = sideA ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
             collision = Collision(other, rel, std::move(contacts));
         }
         for (const Ref<Component>& ref : receivers) {
             if (!StillValid(e))
-                return;
+                break;
             Component* comp = ref.Get();
             if (!comp || comp->IsDestroying())
                 continue;
@@ -967,17 +1035,31 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 }
             });
         }
+        receivers.clear();
+        if (receiverScratch.capacity() < receivers.capacity())
+            receiverScratch.swap(receivers);
     }
 
-    void Dispatch(const std::vector<ContactEvent>& events) {
+    void Dispatch() {
+        // Taken out while delivering: a callback that steps physics again gets fresh lists.
+        std::vector<ContactEvent> events;
+        std::vector<ContactPointData> points;
+        events.swap(stepEvents);
+        points.swap(stepPoints);
         for (const ContactEvent& e : events) {
             if (!StillValid(e))
                 continue;
-            DeliverSide(e, true);
+            DeliverSide(e, true, points);
             if (!StillValid(e))
                 continue;
-            DeliverSide(e, false);
+            DeliverSide(e, false, points);
         }
+        events.clear();
+        points.clear();
+        if (stepEvents.capacity() < events.capacity())
+            stepEvents.swap(events);
+        if (stepPoints.capacity() < points.capacity())
+            stepPoints.swap(points);
     }
 
     // ---- queries ------------------------------------------------------------
@@ -1093,15 +1175,19 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             hit.SetCollider(c);
             found.emplace_back(rec->serial, hit);
         }
-        std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        // Nearest first, then registration order: a total order (each collider once), so a
+        // plain sort needs no buffer and the closest one is just the least.
+        auto nearer = [](const auto& a, const auto& b) {
             return a.second.distance < b.second.distance ||
                    (a.second.distance == b.second.distance && a.first < b.first);
-        });
-        for (auto& f : found) {
-            hits.push_back(f.second);
-            if (closestOnly)
-                break;
+        };
+        if (closestOnly) {
+            if (!found.empty())
+                hits.push_back(std::min_element(found.begin(), found.end(), nearer)->second);
+            return;
         }
+        std::sort(found.begin(), found.end(), nearer);
+        for (auto& f : found) hits.push_back(f.second);
     }
 
     struct AabbCollector : btBroadphaseAabbCallback {
@@ -1153,7 +1239,8 @@ void PhysicsSystem::FixedStep(float fixedDt) {
     w.SyncPoses(true, fixedDt);
     w.world.stepSimulation(fixedDt, 0);
     w.WriteBack();
-    w.Dispatch(w.CollectEvents());
+    w.CollectEvents();
+    w.Dispatch();
 }
 
 void PhysicsSystem::OnActivationChanged(GameObject*) {

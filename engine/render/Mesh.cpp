@@ -101,6 +101,13 @@ void Mesh::SetColors(std::vector<Color> colors) {
     Changed();
 }
 
+void Mesh::FillColors(const Color& color, size_t count) {
+    if (!CheckAttribute(count, "colors"))
+        return;
+    colors_.assign(count, color);
+    Changed();
+}
+
 std::vector<Color32> Mesh::colors32() const {
     std::vector<Color32> out;
     out.reserve(colors_.size());

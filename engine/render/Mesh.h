@@ -40,6 +40,8 @@ public:
     // One colour array, read and written as floats or as bytes.
     const std::vector<Color>& colors() const { return colors_; }
     void SetColors(std::vector<Color> colors);
+    // `count` entries of one colour, written in place (no new array when the size holds).
+    void FillColors(const Color& color, size_t count);
     std::vector<Color32> colors32() const;
     void SetColors32(const std::vector<Color32>& colors);
     const std::vector<Vector2>& uv() const { return uv_; }

@@ -1,5 +1,6 @@
 #include "game/scenery/RainbowLight.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -33,5 +34,5 @@ void RainbowLight::Update() {
 
 void RainbowLight::SetColor(const engine::Color& c) {
     if (mesh)
-        mesh->SetColors(std::vector<engine::Color>(static_cast<size_t>(verticeCount), c));
+        mesh->FillColors(c, static_cast<size_t>(std::max(verticeCount, 0)));
 }
