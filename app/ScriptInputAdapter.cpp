@@ -64,6 +64,11 @@ std::optional<engine::Vector2> ScriptInputAdapter::ObjectScreenPosition(const st
     return ObjectLocator::ScreenPosition(*go);
 }
 
+bool ScriptInputAdapter::ObjectShown(const std::string& name) {
+    engine::GameObject* go = ObjectLocator::Find(name);
+    return go && go->activeInHierarchy() && ObjectLocator::ScreenPosition(*go).has_value();
+}
+
 void ScriptInputAdapter::Screenshot(const std::string& file) {
     if (onScreenshot)
         onScreenshot(file);

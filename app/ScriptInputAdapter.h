@@ -25,6 +25,7 @@ public:
     void KeyUp(const std::string& key) override;
     void SetTilt(engine::Vector3 acceleration) override;
     std::optional<engine::Vector2> ObjectScreenPosition(const std::string& name) override;
+    bool ObjectShown(const std::string& name) override;
     void Screenshot(const std::string& file) override;
     void Quit() override;
     void Error(const std::string& message) override;

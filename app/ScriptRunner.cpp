@@ -157,7 +157,7 @@ bool ScriptRunner::Step(double now, const ScriptCommand& cmd) {
         case Kind::WaitObj:
             // Until the object is on the screen, as tapobj needs it: what arrives in real
             // time (a loopback answer) takes any number of headless frames.
-            if (input_.ObjectScreenPosition(cmd.text))
+            if (input_.ObjectShown(cmd.text))
                 return true;
             if (elapsed + kTimeEpsilon >= cmd.seconds) {
                 Failed(where + "waitobj timed out after " + std::to_string(cmd.seconds) + " s waiting for '" +

@@ -23,6 +23,8 @@ public:
     virtual void SetTilt(engine::Vector3 acceleration) = 0;
     // Screen position of an object (name or @Type) for the *obj commands; none if not found.
     virtual std::optional<engine::Vector2> ObjectScreenPosition(const std::string& name) = 0;
+    // Whether an object of that name is active and has a screen position (waitobj).
+    virtual bool ObjectShown(const std::string& name) { return ObjectScreenPosition(name).has_value(); }
     virtual void Screenshot(const std::string& file) = 0;
     virtual void Quit() = 0;
     virtual void Error(const std::string& message) = 0;
