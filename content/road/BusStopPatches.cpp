@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "content/road/PatchBuilder.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -33,6 +34,9 @@ using engine::Vector3;
 
 namespace {
 
+using roadkit::Entry;
+using roadkit::Node;
+
 constexpr float kHalfTile = 20.0f;
 constexpr float kRoadWidth = 8.0f;
 constexpr float kHalfRoad = 4.0f;
@@ -50,26 +54,6 @@ GameObject* Box(const std::string& name, const Color& c, Transform* parent, cons
     g->transform()->SetLocalRotation(engine::Quat::Euler(0, yaw, 0));
     g->transform()->SetLocalScale(size);
     return g;
-}
-
-Transform* Node(const std::string& name, Transform* parent, const Vector3& position, float yaw = 0.0f) {
-    GameObject* g = GameObject::Create(name);
-    g->transform()->SetParent(parent, false);
-    g->transform()->SetLocalPosition(position);
-    g->transform()->SetLocalRotation(engine::Quat::Euler(0, yaw, 0));
-    return g->transform();
-}
-
-void Entry(Transform* root, const Vector3& position, float yaw) {
-    Transform* t = Node("Entry", root, position, yaw);
-    t->gameObject()->SetLayer(kTriggerLayer);
-    auto* volume = t->gameObject()->AddComponent<engine::BoxCollider>();
-    volume->SetIsTrigger(true);
-    volume->SetCenter({0, 2.5f, 0});
-    // Across the tile's whole edge but its corners, as on every patch: a bus beside the
-    // road's centre still crosses the seam.
-    volume->SetSize({2 * kHalfTile - 4.0f, 6.0f, 2.0f});
-    t->gameObject()->AddComponent<EntryMarker>();
 }
 
 void Spot(Transform* root, const Vector3& position, float yaw, Building::BuildingSize size) {

@@ -72,6 +72,27 @@ struct Materials {
     MaterialPtr water = MakeMaterial({0.2f, 0.45f, 0.8f, 1});
 };
 
+// A named node under parent, turned by yaw about y: for patches built without a PatchBuilder.
+inline Transform* Node(const std::string& name, Transform* parent, const Vector3& at, float yaw = 0.0f) {
+    GameObject* g = GameObject::Create(name);
+    g->transform()->SetParent(parent, false);
+    g->transform()->SetLocalPosition(at);
+    g->transform()->SetLocalRotation(engine::Quat::Euler(0, yaw, 0));
+    return g->transform();
+}
+
+// A road end's seam trigger with its entry marker. Across the tile's whole edge but its
+// corners, as on every patch: a bus beside the road's centre still crosses the seam.
+inline EntryMarker* Entry(Transform* root, const Vector3& at, float yaw) {
+    Transform* t = Node("Entry", root, at, yaw);
+    t->gameObject()->SetLayer(kTriggerLayer);
+    auto* volume = t->gameObject()->AddComponent<engine::BoxCollider>();
+    volume->SetIsTrigger(true);
+    volume->SetCenter({0, 2.5f, 0});
+    volume->SetSize({kSeamTriggerWidth, 6.0f, 2.0f});
+    return t->gameObject()->AddComponent<EntryMarker>();
+}
+
 inline float YawOf(const Vector3& direction) {
     return std::atan2(direction.x, direction.z) * engine::Mathf::Rad2Deg;
 }

@@ -6,6 +6,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/audio/AudioClip.h"
+#include "content/road/PatchBuilder.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -34,6 +35,9 @@ using engine::Vector3;
 
 namespace {
 
+using roadkit::Entry;
+using roadkit::Node;
+
 constexpr float kHalfTile = 20.0f;
 constexpr float kRoadWidth = 8.0f;
 constexpr int kTriggerLayer = 2;
@@ -51,26 +55,6 @@ GameObject* Box(const std::string& name, const Color& c, Transform* parent, cons
                 const Vector3& size) {
     return Shape(PrimitiveType::Cube, name, c, parent, at, size);
 }
-Transform* Node(const std::string& name, Transform* parent, const Vector3& at, float yaw = 0.0f) {
-    GameObject* g = GameObject::Create(name);
-    g->transform()->SetParent(parent, false);
-    g->transform()->SetLocalPosition(at);
-    g->transform()->SetLocalRotation(engine::Quat::Euler(0, yaw, 0));
-    return g->transform();
-}
-
-void Entry(Transform* root, const Vector3& at, float yaw) {
-    Transform* t = Node("Entry", root, at, yaw);
-    t->gameObject()->SetLayer(kTriggerLayer);
-    auto* volume = t->gameObject()->AddComponent<engine::BoxCollider>();
-    volume->SetIsTrigger(true);
-    volume->SetCenter({0, 2.5f, 0});
-    // Across the tile's whole edge but its corners, as on every patch: a bus beside the
-    // road's centre still crosses the seam.
-    volume->SetSize({2 * kHalfTile - 4.0f, 6.0f, 2.0f});
-    t->gameObject()->AddComponent<EntryMarker>();
-}
-
 engine::AudioSource* Sound(Transform* parent, const std::string& name, engine::AudioClipPtr clip) {
     auto* s = Node(name, parent, Vector3(0))->gameObject()->AddComponent<engine::AudioSource>();
     s->playOnAwake = false;

@@ -17,6 +17,9 @@ public:
     // A local file by path (or "file://" + path), done in the next frame.
     static std::shared_ptr<HttpRequest> ReadFile(const std::string& path);
     static HttpClient& client();
+    // %XX escapes decoded and '+' read as a space; a '%' without two hex digits stays as it is.
+    // The result stops at maxLength characters.
+    static std::string PercentDecode(const std::string& text, std::size_t maxLength = std::string::npos);
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "engine/io/Http.h"
 
 #include "platform/webview/FakeWebView.h"
 
@@ -14,15 +15,6 @@ ServiceSlot<IWebViewFactory, FakeWebViewFactory>& Slot() {
     return slot;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 }  // namespace
 
 IWebViewFactory& WebViewService::Factory() {
@@ -55,20 +47,7 @@ bool WebViewService::UseDesktopView() {
 }
 
 std::string WebViewMessageParser::PercentDecode(const std::string& text, std::size_t maxLength) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size() && out.size() < maxLength; ++i) {
-        char c = text[i];
-        if (c == '%' && i + 2 < text.size()) {
-            int hi = HexValue(text[i + 1]), lo = HexValue(text[i + 2]);
-            if (hi >= 0 && lo >= 0) {
-                out += static_cast<char>(hi * 16 + lo);
-                i += 2;
-                continue;
-            }
-        }
-        out += c == '+' ? ' ' : c;
-    }
-    return out;
+    return engine::Http::PercentDecode(text, maxLength);
 }
 
 bool WebViewMessageParser::Parse(const std::string& address, WebViewMessage& out) {
