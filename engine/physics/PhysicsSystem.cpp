@@ -143,6 +143,13 @@ struct ColliderRec {
     btTransform localToBody = btTransform::getIdentity();
     ObjectInfo info;
     uint64_t stamp = 0;
+
+    // The shape in world space for the exact query tests, and the transform's world
+    // version and the shape version it was made from.
+    ShapeGeometry geometry;
+    uint64_t geometryVersion = 0;
+    uint32_t geometryShapeVersion = 0;
+    bool geometryValid = false;
 };
 
 // Solid convex colliders of a body form its compound; its triggers and mesh colliders
@@ -1172,16 +1179,27 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         out.erase(std::unique(out.begin(), out.end()), out.end());
     }
 
-    bool Accepts(const ColliderRec& rec, int layerMask, bool hitTriggers) const {
+    // After SyncForQuery the built layer and trigger flag are the collider's own: changes
+    // of either bump the state stamp, and the structure sync rebuilds what changed.
+    static bool Accepts(const ColliderRec& rec, int layerMask, bool hitTriggers) {
         if (!rec.built || !rec.live)
             return false;
-        const Collider* c = rec.ref.Get();
-        if (!c)
+        if (rec.builtTrigger && !hitTriggers)
             return false;
-        if (c->isTrigger() && !hitTriggers)
-            return false;
-        const int layer = c->gameObject()->layer();
+        const int layer = rec.builtLayer;
         return layer >= 0 && layer < 32 && (static_cast<uint32_t>(layerMask) >> layer & 1u);
+    }
+
+    static const ShapeGeometry& GeometryOf(ColliderRec& rec) {
+        const uint64_t version = rec.transform->worldVersion();
+        const uint32_t shapeVersion = rec.raw->shapeVersion_;
+        if (!rec.geometryValid || rec.geometryVersion != version || rec.geometryShapeVersion != shapeVersion) {
+            rec.geometry = ShapeGeometry::FromTransform(rec.raw->shape(), *rec.transform);
+            rec.geometryVersion = version;
+            rec.geometryShapeVersion = shapeVersion;
+            rec.geometryValid = true;
+        }
+        return rec.geometry;
     }
 
     bool HitTriggers(QueryTriggerInteraction q) const {
@@ -1229,11 +1247,10 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         for (ColliderRec* rec : rayRecs) {
             if (!Accepts(*rec, layerMask, triggers))
                 continue;
-            Collider* c = rec->ref.Get();
             ShapeGeometry::RayHit h;
-            if (!ShapeGeometry::FromTransform(c->shape(), *c->transform())
-                     .Raycast(origin, dir, maxDistance, owner->queriesHitBackfaces, h))
+            if (!GeometryOf(*rec).Raycast(origin, dir, maxDistance, owner->queriesHitBackfaces, h))
                 continue;
+            Collider* c = const_cast<Collider*>(rec->raw);
             RaycastHit hit;
             hit.point = h.point;
             hit.normal = h.normal;
@@ -1279,9 +1296,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         for (ColliderRec* rec : Expand(collect.objects)) {
             if (!Accepts(*rec, layerMask, triggers))
                 continue;
-            Collider* c = rec->ref.Get();
-            if (!ShapeGeometry::FromTransform(c->shape(), *c->transform()).OverlapsSphere(center, radius))
+            if (!GeometryOf(*rec).OverlapsSphere(center, radius))
                 continue;
+            Collider* c = const_cast<Collider*>(rec->raw);
             out.push_back(c);
             if (firstOnly)
                 break;
