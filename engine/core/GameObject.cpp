@@ -44,6 +44,7 @@ void GameObject::SetLayer(const std::string& layerName) {
         Debug::LogError("Unknown layer '" + layerName + "' for " + ToString());
         return;
     }
+    detail::BumpStateStamp();
     layer_ = layer;
 }
 
