@@ -230,6 +230,11 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     // since, the next query finds Bullet in line and skips the sync.
     bool querySynced = false;
     uint64_t queryPoseStamp = 0;
+    // Kinematic bodies that the last query sync's filter could not see were left where
+    // they were; a query that may see more syncs again.
+    bool queryDeferred = false;
+    int queryDeferredMask = 0;
+    bool queryDeferredTriggers = false;
     // The state stamp the structure was last brought in line at, and how often it was.
     bool structureSynced = false;
     uint64_t structureStamp = 0;
@@ -711,15 +716,52 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     }
 
     // Queries see every change made before them, but a run of queries with nothing
-    // changed between them syncs once.
-    void SyncForQuery() {
+    // changed between them syncs once (again only for one that may see what was left).
+    void SyncForQuery(int layerMask, bool triggers) {
         const uint64_t syncsBefore = structureSyncs;
         SyncStructureIfNeeded();
-        if (querySynced && structureSyncs == syncsBefore && queryPoseStamp == Transform::anyChangeStamp())
-            return;
+        if (querySynced && structureSyncs == syncsBefore && queryPoseStamp == Transform::anyChangeStamp()) {
+            if (!queryDeferred)
+                return;
+            if ((layerMask & ~queryDeferredMask) == 0 && (!triggers || queryDeferredTriggers))
+                return;
+        }
         queryPoseStamp = Transform::anyChangeStamp();
-        SyncPoses(false, 0);
+        const PoseView view{PoseView::Kind::Query, layerMask, triggers};
+        queryDeferred = SyncPoses(false, 0, &view);
+        queryDeferredMask = layerMask;
+        queryDeferredTriggers = triggers;
         querySynced = true;
+    }
+
+    // Who looks at the poses a sync brings in line: a step's contacts, or a query with a
+    // layer mask and trigger setting.
+    struct PoseView {
+        enum class Kind { Step, Query };
+        Kind kind;
+        int layerMask;
+        bool triggers;
+    };
+
+    // A kinematic body none of whose colliders the view can see may stay where it is
+    // until one can: its place changes no contact (its layers collide with none) or
+    // query result (the query's filter drops each of its colliders). Moving it later
+    // gives Bullet the same pose; only its derived speed spans the steps it skipped.
+    bool Unseen(const BodyRec& b, const PoseView& view) const {
+        if (b.children.empty() && b.satellites.empty())
+            return false;  // nothing to see, and cheap to move
+        auto seen = [&](const ColliderRec& rec) {
+            if (view.kind == PoseView::Kind::Query)
+                return Accepts(rec, view.layerMask, view.triggers);
+            return rec.builtLayer < 0 || rec.builtLayer > 31 || layerCollides[rec.builtLayer] != 0;
+        };
+        for (const ColliderRec* rec : b.children)
+            if (seen(*rec))
+                return false;
+        for (const ColliderRec* rec : b.satellites)
+            if (seen(*rec))
+                return false;
+        return true;
     }
 
     // Built static colliders in registration order, the ones SyncPoses checks.
@@ -768,8 +810,10 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     // Moves Bullet's objects to their transforms. With `step`, also applies pending
     // moves, velocities, forces and drag for the coming step of dt seconds. Only what
     // moved since the last sync is touched: each record keeps the world version of the
-    // transform it was placed from.
-    void SyncPoses(bool step, float dt) {
+    // transform it was placed from. With a view, kinematic bodies it cannot see are left
+    // for a later sync (returns whether any was).
+    bool SyncPoses(bool step, float dt, const PoseView* view = nullptr) {
+        bool deferred = false;
         for (auto& bPtr : bodies) {
             BodyRec& b = *bPtr;
             if (!b.built)
@@ -778,6 +822,13 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             Transform& bt = *rb.transform();
             btRigidBody& body = *b.body;
             const uint64_t stamp = bt.worldVersion();
+            if (view && b.builtKinematic && !(step && (rb.pendingPosition_ || rb.pendingRotation_)) &&
+                Unseen(b, *view)) {
+                deferred = true;
+                if (step)
+                    ApplyBodySettings(b, rb);
+                continue;
+            }
             const bool transformMoved = stamp != b.stamp;
             if (transformMoved)
                 b.transformPose = Pose(bt.position(), bt.rotation());
@@ -869,7 +920,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         // Static colliders: none moved while no transform changed since the last pass.
         const std::vector<ColliderRec*>& list = Statics();
         if (staticsPoseStamp == Transform::anyChangeStamp())
-            return;
+            return deferred;
         staticsPoseStamp = Transform::anyChangeStamp();
         for (ColliderRec* recPtr : list) {
             ColliderRec& rec = *recPtr;
@@ -880,6 +931,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             rec.object->setWorldTransform(ObjectPose(rec));
             world.updateSingleAabb(rec.object.get());
         }
+        return deferred;
     }
 
     void WriteBack() {
@@ -1262,13 +1314,13 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         if (dir == Vec3::zero || !std::isfinite(origin.x + origin.y + origin.z) ||
             !std::isfinite(dir.x + dir.y + dir.z))
             return;
-        SyncForQuery();
+        const bool triggers = HitTriggers(q);
+        SyncForQuery(layerMask, triggers);
         const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
         ObjectCollector collect(from, to);
         collect.objects.swap(rayObjects);
         collect.objects.clear();
         broadphase.rayTest(from, to, collect);
-        const bool triggers = HitTriggers(q);
         ExpandInto(collect.objects, rayRecs);
         collect.objects.swap(rayObjects);
         std::vector<std::pair<uint64_t, RaycastHit>>& found = rayFound;
@@ -1318,10 +1370,10 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         std::vector<Collider*> out;
         if (!(radius >= 0) || !std::isfinite(center.x + center.y + center.z) || !std::isfinite(radius))
             return out;
-        SyncForQuery();
+        const bool triggers = HitTriggers(q);
+        SyncForQuery(layerMask, triggers);
         AabbCollector collect;
         broadphase.aabbTest(ToBt(center - Vector3(radius)), ToBt(center + Vector3(radius)), collect);
-        const bool triggers = HitTriggers(q);
         for (ColliderRec* rec : Expand(collect.objects)) {
             if (!Accepts(*rec, layerMask, triggers))
                 continue;
@@ -1351,7 +1403,8 @@ void PhysicsSystem::FixedStep(float fixedDt) {
     Impl& w = *impl_;
     w.querySynced = false;  // the step moves bodies and applies pending moves
     w.SyncStructureIfNeeded();
-    w.SyncPoses(true, fixedDt);
+    const Impl::PoseView contacts{Impl::PoseView::Kind::Step, 0, false};
+    w.SyncPoses(true, fixedDt, &contacts);
     w.world.stepSimulation(fixedDt, 0);
     w.WriteBack();
     w.CollectEvents();

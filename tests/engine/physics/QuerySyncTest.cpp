@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -107,6 +108,95 @@ const SyncCase kSyncCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Changes, QuerySyncTest, testing::ValuesIn(kSyncCases),
                          [](const testing::TestParamInfo<SyncCase>& info) { return std::string(info.param.name); });
+
+// A kinematic carrier with a trigger sensor on a layer that collides with nothing, like
+// the bus's click areas: a sync whose query cannot see it (or a step, whose contacts
+// cannot) leaves it behind, and the first query that can see it finds it where it is.
+constexpr int kIsolatedLayer = 20;
+
+struct LaterQueryCase {
+    const char* name;
+    int firstMask;  // of the query right after the move, before the sensor is looked for
+    QueryTriggerInteraction firstTriggers;
+    bool stepBetween;
+};
+
+class QuerySyncLeftBehindTest : public WorldTest, public testing::WithParamInterface<LaterQueryCase> {};
+
+std::string FirstHitWith(int mask, QueryTriggerInteraction q) {
+    RaycastHit hit;
+    if (!Physics::Raycast(kRay, hit, kInfiniteRayLength, mask, q))
+        return "none";
+    return hit.collider()->gameObject()->name();
+}
+
+TEST_P(QuerySyncLeftBehindTest, TheQueryThatCanSeeTheSensorFindsItMoved) {
+    const LaterQueryCase& c = GetParam();
+    for (int other = 0; other < 32; ++other) Physics::IgnoreLayerCollision(kIsolatedLayer, other, true);
+    MakeBox("Target", Vector3(0), Vector3(1));
+    GameObject* holder = GameObject::Create("Holder");  // stands for the bus the areas ride on
+    GameObject* carrier = GameObject::Create("Carrier");
+    carrier->transform()->SetParent(holder->transform(), false);
+    carrier->transform()->SetPosition({-5, 0, 5});
+    carrier->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* sensor = MakeBox("Sensor", Vector3(-5, 0, 5), Vector3(1), true);
+    sensor->SetLayer(kIsolatedLayer);
+    sensor->transform()->SetParent(carrier->transform(), true);
+    Step(3);
+    const int sensorBit = 1 << kIsolatedLayer;
+    ASSERT_EQ(FirstHitWith(sensorBit, QueryTriggerInteraction::Collide), "none");
+
+    holder->transform()->SetPosition({5, 0, -10});  // the sensor now at (0, 0, -5), on the ray
+    const bool seesSensor = (c.firstMask & sensorBit) && c.firstTriggers == QueryTriggerInteraction::Collide;
+    EXPECT_EQ(FirstHitWith(c.firstMask, c.firstTriggers), seesSensor ? "Sensor" : c.firstMask & 1 ? "Target" : "none");
+    if (c.stepBetween)
+        Step();
+    EXPECT_EQ(FirstHitWith(sensorBit, QueryTriggerInteraction::Collide), "Sensor");
+    EXPECT_EQ(FirstHitWith(Physics::AllLayers, QueryTriggerInteraction::Collide), "Sensor");
+    EXPECT_EQ(FirstHitWith(Physics::AllLayers, QueryTriggerInteraction::Ignore), "Target");
+    // Carried back off the ray: seen there by the same kinds of query.
+    holder->transform()->SetPosition({0, 0, 0});
+    EXPECT_EQ(FirstHitWith(Physics::AllLayers & ~sensorBit, QueryTriggerInteraction::Collide), "Target");
+    EXPECT_EQ(FirstHitWith(Physics::AllLayers, QueryTriggerInteraction::Collide), "Target");
+    EXPECT_TRUE(Physics::OverlapSphere(Vector3(0, 0, -5), 0.3f, sensorBit, QueryTriggerInteraction::Collide).empty());
+}
+
+const LaterQueryCase kLaterQueryCases[] = {
+    {"TriggersIgnored", Physics::AllLayers, QueryTriggerInteraction::Ignore, false},
+    {"LayerMaskedOut", Physics::AllLayers & ~(1 << kIsolatedLayer), QueryTriggerInteraction::Collide, false},
+    {"NothingMaskedIn", 0, QueryTriggerInteraction::Collide, false},
+    {"SeenRightAway", 1 << kIsolatedLayer, QueryTriggerInteraction::Collide, false},
+    {"TriggersIgnoredThenAStep", Physics::AllLayers, QueryTriggerInteraction::Ignore, true},
+    {"LayerMaskedOutThenAStep", 1, QueryTriggerInteraction::Collide, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(FirstQueries, QuerySyncLeftBehindTest, testing::ValuesIn(kLaterQueryCases),
+                         [](const testing::TestParamInfo<LaterQueryCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The same carrier on a layer that collides with one other: the step must place it.
+TEST_F(QuerySyncLeftBehindTest, ACarrierWhoseLayerCollidesIsPlacedForTheStep) {
+    for (int other = 1; other < 32; ++other) Physics::IgnoreLayerCollision(kIsolatedLayer, other, true);
+    GameObject* ball = MakeBox("Ball", Vector3(0, 0, -5), Vector3(1));
+    auto* body = ball->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* carrier = GameObject::Create("Carrier");
+    carrier->transform()->SetParent(holder->transform(), false);
+    carrier->transform()->SetPosition({-5, 0, 5});
+    carrier->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* sensor = MakeBox("Sensor", Vector3(-5, 0, 5), Vector3(1), true);
+    sensor->SetLayer(kIsolatedLayer);
+    sensor->transform()->SetParent(carrier->transform(), true);
+    auto* heard = sensor->AddComponent<physics_test::ContactRecorder>();
+    Step(3);
+    ASSERT_TRUE(heard->Take().empty());
+    holder->transform()->SetPosition({5, 0, -10});
+    ASSERT_EQ(FirstHitWith(Physics::AllLayers, QueryTriggerInteraction::Ignore), "Ball");
+    Step();
+    EXPECT_EQ(heard->Take(), std::vector<std::string>{"TriggerEnter Ball"});
+}
 
 // Casts in Update and in LateUpdate: the tween moves the box in between.
 class TwoCasts : public Behaviour {
