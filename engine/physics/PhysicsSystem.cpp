@@ -435,6 +435,33 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         return nullptr;
     }
 
+    // Broadphase filter bits of a proxy, for queries to drop it at the leaf: the group
+    // holds the layers of its solid colliders, the mask those of its triggers. Pairs
+    // ignore them (the overlap filter above decides), so both fields are free for this.
+    struct FilterBits {
+        uint32_t solid = 0, triggers = 0;
+        void Add(int layer, bool trigger) {
+            if (layer < 0 || layer > 31)
+                return;
+            (trigger ? triggers : solid) |= 1u << layer;
+        }
+        int Group() const { return static_cast<int>(solid); }
+        int Mask() const { return static_cast<int>(triggers); }
+    };
+    static FilterBits BitsOf(const Collider& c) {
+        FilterBits bits;
+        bits.Add(c.gameObject()->layer(), c.isTrigger());
+        return bits;
+    }
+    // Whether a query with this mask and trigger setting may accept a collider behind
+    // the proxy (the exact check, Accepts, follows for those kept).
+    static bool MayAccept(const btBroadphaseProxy& proxy, uint32_t layerMask, bool hitTriggers) {
+        uint32_t layers = static_cast<uint32_t>(proxy.m_collisionFilterGroup);
+        if (hitTriggers)
+            layers |= static_cast<uint32_t>(proxy.m_collisionFilterMask);
+        return (layers & layerMask) != 0;
+    }
+
     static void ApplyMaterial(btCollisionObject& o, const Collider& c) {
         o.setFriction(c.material().dynamicFriction);
         o.setRestitution(c.material().bounciness);
@@ -502,7 +529,8 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         rec.info = {ObjectInfo::Kind::Static, &rec, nullptr};
         rec.object->setUserPointer(&rec.info);
         MarkBuilt(rec, c, nullptr);
-        world.addCollisionObject(rec.object.get());
+        const FilterBits bits = BitsOf(c);
+        world.addCollisionObject(rec.object.get(), bits.Group(), bits.Mask());
         staticsDirty = true;
     }
 
@@ -544,6 +572,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         const btTransform toBody = bodyPose.inverse();
         b.compound = std::make_unique<btCompoundShape>(true);
         const Collider* first = nullptr;
+        FilterBits bodyBits;
         for (auto& recPtr : colliders) {
             ColliderRec& rec = *recPtr;
             if (!rec.present || rec.owner != &b)
@@ -568,6 +597,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 rec.childIndex = b.compound->getNumChildShapes();
                 b.compound->addChildShape(rec.localToBody, rec.shape.get());
                 b.children.push_back(&rec);
+                bodyBits.Add(c.gameObject()->layer(), c.isTrigger());
                 if (!first)
                     first = &c;
             }
@@ -600,7 +630,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                                       btCollisionObject::CF_KINEMATIC_OBJECT);
         }
         b.body->setUserPointer(&b.info);
-        world.addRigidBody(b.body.get());
+        world.addRigidBody(b.body.get(), bodyBits.Group(), bodyBits.Mask());
         rb.massDirty_ = false;
         ApplyBodySettings(b, rb);
         if (!b.builtKinematic) {
@@ -611,7 +641,10 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             b.body->setActivationState(ISLAND_SLEEPING);
             rb.sleepRequested_ = false;
         }
-        for (ColliderRec* s : b.satellites) world.addCollisionObject(s->object.get());
+        for (ColliderRec* s : b.satellites) {
+            const FilterBits bits = BitsOf(*s->raw);
+            world.addCollisionObject(s->object.get(), bits.Group(), bits.Mask());
+        }
         b.stamp = bt.worldVersion();
         b.transformPose = bodyPose;
         // Placed from their own transforms so far: the next pass places them from the body.
@@ -1223,8 +1256,11 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
 
     struct ObjectCollector : btBroadphaseRayCallback {
         std::vector<const btCollisionObject*> objects;
+        uint32_t layerMask = ~0u;
+        bool hitTriggers = true;
         ObjectCollector() = default;
-        ObjectCollector(const btVector3& from, const btVector3& to) {
+        ObjectCollector(const btVector3& from, const btVector3& to, int mask, bool triggers)
+            : layerMask(static_cast<uint32_t>(mask)), hitTriggers(triggers) {
             btVector3 dir = (to - from).normalized();
             for (int i = 0; i < 3; ++i) {
                 m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(1e30) : btScalar(1) / dir[i];
@@ -1233,7 +1269,8 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             m_lambda_max = dir.dot(to - from);
         }
         bool process(const btBroadphaseProxy* proxy) override {
-            objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (MayAccept(*proxy, layerMask, hitTriggers))
+                objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
             return true;
         }
     };
@@ -1317,7 +1354,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         const bool triggers = HitTriggers(q);
         SyncForQuery(layerMask, triggers);
         const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-        ObjectCollector collect(from, to);
+        ObjectCollector collect(from, to, layerMask, triggers);
         collect.objects.swap(rayObjects);
         collect.objects.clear();
         broadphase.rayTest(from, to, collect);
@@ -1359,8 +1396,11 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
 
     struct AabbCollector : btBroadphaseAabbCallback {
         std::vector<const btCollisionObject*> objects;
+        uint32_t layerMask = ~0u;
+        bool hitTriggers = true;
         bool process(const btBroadphaseProxy* proxy) override {
-            objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (MayAccept(*proxy, layerMask, hitTriggers))
+                objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
             return true;
         }
     };
@@ -1373,6 +1413,8 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         const bool triggers = HitTriggers(q);
         SyncForQuery(layerMask, triggers);
         AabbCollector collect;
+        collect.layerMask = static_cast<uint32_t>(layerMask);
+        collect.hitTriggers = triggers;
         broadphase.aabbTest(ToBt(center - Vector3(radius)), ToBt(center + Vector3(radius)), collect);
         for (ColliderRec* rec : Expand(collect.objects)) {
             if (!Accepts(*rec, layerMask, triggers))
