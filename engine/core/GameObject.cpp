@@ -47,7 +47,7 @@ void GameObject::SetLayer(const std::string& layerName) {
         Debug::LogError("Unknown layer '" + layerName + "' for " + ToString());
         return;
     }
-    layer_ = layer;
+    SetLayer(layer);  // bumps the state stamp like the number form
 }
 
 void GameObject::SetActive(bool active) {

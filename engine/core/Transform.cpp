@@ -36,10 +36,12 @@ void Transform::MarkChanged() {
             t->hasChanged = true;
             t->worldDirty_ = true;
             ++t->worldVersion_;
+            ++t->subtreeVersion_;
             for (Transform* c : t->children_) Mark(c);
         }
     };
     Walk::Mark(this);
+    for (Transform* p = parent_; p; p = p->parent_) ++p->subtreeVersion_;
 }
 
 uint64_t Transform::changeStamp() const {
@@ -63,8 +65,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
 
-    if (parent_)
+    if (parent_) {
         std::erase(parent_->children_, this);
+        for (Transform* p = parent_; p; p = p->parent_) ++p->subtreeVersion_;
+    }
     parent_ = parent;
     go->RefreshActiveInHierarchy();
     if (parent_) {

@@ -76,6 +76,10 @@ public:
     // Bumped whenever the world pose may have changed (own or an ancestor's local pose,
     // or a new parent): caches of world-space values compare it.
     uint64_t worldVersion() const { return worldVersion_; }
+    // Bumped whenever the world pose of this transform or of one below it may have
+    // changed, or a transform joined or left its subtree: caches over a whole subtree
+    // (a static group's bounds) compare it.
+    uint64_t subtreeVersion() const { return subtreeVersion_; }
     // Bumped by every change of any transform's local pose or parent.
     static uint64_t anyChangeStamp();
 
@@ -90,6 +94,7 @@ private:
     Vector3 localScale_{1};
     uint64_t stamp_ = 0;
     uint64_t worldVersion_ = 1;
+    uint64_t subtreeVersion_ = 1;
     mutable Matrix4x4 worldMatrix_{1.0f};
     mutable bool worldDirty_ = true;
 };

@@ -175,13 +175,22 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    for (Camera* c : registry())
-        // Objects destroyed this frame are gone before rendering, as in the engine.
-        if (c->isActiveAndEnabled() && !c->IsDestroying())
-            out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    AllCamerasInto(out);
     return out;
+}
+
+void Camera::AllCamerasInto(std::vector<Camera*>& out) {
+    out.clear();
+    for (Camera* c : registry()) {
+        // Objects destroyed this frame are gone before rendering, as in the engine.
+        if (!c->isActiveAndEnabled() || c->IsDestroying())
+            continue;
+        // Stable insertion by depth: a handful of cameras, and no buffer as
+        // std::stable_sort takes.
+        auto at = out.end();
+        while (at != out.begin() && c->depth < (*(at - 1))->depth) --at;
+        out.insert(at, c);
+    }
 }
 
 std::vector<Camera*> Camera::allCamerasIncludingDisabled() {

@@ -64,6 +64,8 @@ public:
     static Camera* main();
     // Enabled cameras on active objects, by depth (creation order among equal depths).
     static std::vector<Camera*> allCameras();
+    // The same into a kept list (per-frame passes).
+    static void AllCamerasInto(std::vector<Camera*>& out);
     static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
     // Every camera, enabled or not, in creation order.
     static std::vector<Camera*> allCamerasIncludingDisabled();

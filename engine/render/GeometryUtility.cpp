@@ -43,14 +43,33 @@ bool GeometryUtility::TestPlanesAABB(const std::array<Plane, 6>& planes, const B
 }
 
 Bounds GeometryUtility::TransformBounds(const Matrix4x4& m, const Bounds& local) {
-    Vector3 center = Vector3(m * Vector4(local.center, 1));
-    Vector3 e(0);
-    for (int axis = 0; axis < 3; ++axis)
-        for (int k = 0; k < 3; ++k) e[axis] += std::fabs(m[k][axis]) * local.extents[k];
+    // Written out (glm's indexed vector access is a branch per element); the same
+    // operations in the same order as m * (center, 1) and the sum over |m| * extents.
+    const Vector3& c = local.center;
+    const Vector3& x = local.extents;
     Bounds out;
-    out.center = center;
-    out.extents = e;
+    out.center = Vector3((m[0][0] * c.x + m[1][0] * c.y) + (m[2][0] * c.z + m[3][0]),
+                         (m[0][1] * c.x + m[1][1] * c.y) + (m[2][1] * c.z + m[3][1]),
+                         (m[0][2] * c.x + m[1][2] * c.y) + (m[2][2] * c.z + m[3][2]));
+    out.extents = Vector3(
+        ((0.0f + std::fabs(m[0][0]) * x.x) + std::fabs(m[1][0]) * x.y) + std::fabs(m[2][0]) * x.z,
+        ((0.0f + std::fabs(m[0][1]) * x.x) + std::fabs(m[1][1]) * x.y) + std::fabs(m[2][1]) * x.z,
+        ((0.0f + std::fabs(m[0][2]) * x.x) + std::fabs(m[1][2]) * x.y) + std::fabs(m[2][2]) * x.z);
     return out;
+}
+
+GeometryUtility::Containment GeometryUtility::ClassifyAABB(const std::array<Plane, 6>& planes, const Bounds& b) {
+    Containment result = Containment::Inside;
+    for (const Plane& p : planes) {
+        float r = b.extents.x * std::fabs(p.normal.x) + b.extents.y * std::fabs(p.normal.y) +
+                  b.extents.z * std::fabs(p.normal.z);
+        float d = glm::dot(p.normal, b.center) + p.distance;
+        if (d + r < 0)
+            return Containment::Outside;
+        if (d - r < 0)
+            result = Containment::Partial;
+    }
+    return result;
 }
 
 }  // namespace engine

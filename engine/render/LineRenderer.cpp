@@ -42,12 +42,13 @@ std::vector<Vector3> LineRenderer::WorldPositions() const {
 }
 
 Bounds LineRenderer::bounds() const {
-    std::vector<Vector3> pts = WorldPositions();
-    if (pts.empty())
+    if (positions_.empty())
         return Renderer::bounds();
+    const Transform* t = useWorldSpace ? nullptr : transform();
+    auto world = [t](const Vector3& p) { return t ? t->TransformPoint(p) : p; };
     float halfWidth = std::max(startWidth, endWidth) * 0.5f;
-    Bounds b(pts[0], Vector3(0));
-    for (auto& p : pts) b.Encapsulate(p);
+    Bounds b(world(positions_[0]), Vector3(0));
+    for (auto& p : positions_) b.Encapsulate(world(p));
     b.extents += Vector3(halfWidth);
     return b;
 }

@@ -12,6 +12,8 @@ enum class LineTextureMode { Stretch, Tile };
 
 class LineRenderer : public Renderer {
 public:
+    LineRenderer() : Renderer(Kind::Line) {}
+
     int positionCount() const { return static_cast<int>(positions_.size()); }
     // New points are at the origin; fewer points drop the last ones.
     void SetPositionCount(int count);

@@ -186,6 +186,7 @@ void Mesh::SetTriangles(std::vector<int> triangles, int subMesh, bool calculateB
 
 void Mesh::SetBounds(const Bounds& bounds) {
     bounds_ = bounds;
+    BoundsChanged();
     Changed();
 }
 
@@ -201,6 +202,7 @@ void Mesh::RecalculateBounds() {
         bounds_.center = (mn + mx) * 0.5f;
         bounds_.extents = (mx - mn) * 0.5f;
     }
+    BoundsChanged();
     Changed();
 }
 
@@ -232,6 +234,7 @@ void Mesh::Clear(bool /*keepVertexLayout*/) {
     uv2_.clear();
     for (auto& sub : subMeshes_) sub.clear();
     bounds_ = Bounds();
+    BoundsChanged();
     Changed();
 }
 

@@ -73,6 +73,12 @@ public:
 
     // --- For render backends ---
     uint64_t changeCount() const { return changeCount_; }
+    // Bumped only when bounds() may have changed (colours and normals leave it alone).
+    uint64_t boundsChangeCount() const { return boundsChangeCount_; }
+    // Bumped by every bounds change of any mesh and by every filter that changes its
+    // mesh: caches over many renderers compare it before looking at each one.
+    static uint64_t boundsEpoch() { return boundsEpoch_; }
+    static void BumpBoundsEpoch() { ++boundsEpoch_; }
     std::shared_ptr<void> backendData;
 
 private:
@@ -80,6 +86,10 @@ private:
     bool CheckIndices(const std::vector<int>& indices, const char* what) const;
     int MaxIndex() const;
     void Changed() { ++changeCount_; }
+    void BoundsChanged() {
+        ++boundsChangeCount_;
+        ++boundsEpoch_;
+    }
 
     uint64_t id_ = NextId();
     static uint64_t NextId();
@@ -93,6 +103,8 @@ private:
     std::vector<std::vector<int>> subMeshes_;
     Bounds bounds_;
     uint64_t changeCount_ = 1;
+    uint64_t boundsChangeCount_ = 1;
+    static inline uint64_t boundsEpoch_ = 1;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

@@ -8,6 +8,8 @@ namespace engine {
 class MeshFilter : public Component {
 public:
     MeshPtr sharedMesh() const { return mesh_; }
+    // The same without a reference count (per-frame passes that keep no pointer).
+    const Mesh* sharedMeshPointer() const { return mesh_.get(); }
     void SetSharedMesh(MeshPtr mesh);
     // This filter's own mesh: the shared one is copied on first access (named
     // "<name> Instance"); with no mesh, a new empty one is made.

@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/StateStamp.h"
 #include "engine/core/Transform.h"
 #include "engine/render/GeometryUtility.h"
 #include "engine/render/MeshFilter.h"
@@ -8,14 +9,22 @@
 
 namespace engine {
 
-MeshPtr MeshRenderer::mesh() const {
+const Mesh* MeshRenderer::meshPointer() const {
     // Components only append, so a live filter found before stays the first one.
     MeshFilter* filter = filter_.Get();
     if (!filter || filter->IsDestroying()) {
+        const uint64_t stamp = detail::StateStamp();
+        if (!filter && filterStamp_ == stamp && filterStamp_ != 0)
+            return nullptr;  // none then, and no component added or destroyed since
         filter = GetComponent<MeshFilter>();
         filter_ = filter;
+        filterStamp_ = stamp;
     }
-    return filter ? filter->sharedMesh() : nullptr;
+    return filter ? filter->sharedMeshPointer() : nullptr;
+}
+
+MeshPtr MeshRenderer::mesh() const {
+    return meshPointer() ? filter_.Get()->sharedMesh() : nullptr;
 }
 
 StaticBatch* MeshRenderer::batch() const {
@@ -23,19 +32,16 @@ StaticBatch* MeshRenderer::batch() const {
 }
 
 Bounds MeshRenderer::bounds() const {
-    MeshPtr m = mesh();
+    const Mesh* m = meshPointer();
     if (!m)
         return Renderer::bounds();
     const Transform* t = transform();
-    // Same owner as a live mesh: the same mesh (an address alone could be reused).
-    const bool sameMesh = !boundsMesh_.owner_before(m) && !m.owner_before(boundsMesh_);
-    if (!sameMesh || m->changeCount() != boundsMeshChange_ ||
-        t->worldVersion() != boundsWorldVersion_ || !boundsValid_) {
+    if (m->id() != boundsMeshId_ || m->boundsChangeCount() != boundsMeshChange_ ||
+        t->worldVersion() != boundsWorldVersion_) {
         bounds_ = GeometryUtility::TransformBounds(t->localToWorldMatrix(), m->bounds());
-        boundsMesh_ = m;
-        boundsMeshChange_ = m->changeCount();
+        boundsMeshId_ = m->id();
+        boundsMeshChange_ = m->boundsChangeCount();
         boundsWorldVersion_ = t->worldVersion();
-        boundsValid_ = true;
     }
     return bounds_;
 }

@@ -31,6 +31,7 @@ ParticleEmitter::~ParticleEmitter() {
 }
 
 std::vector<ParticleEmitter*> ParticleEmitter::All() { return registry().Live(); }
+const std::vector<ParticleEmitter*>& ParticleEmitter::Registered() { return registry().Registered(); }
 
 void ParticleEmitter::Emit() {
     float n = minEmission == maxEmission ? minEmission : Random::Range(minEmission, maxEmission);

@@ -46,6 +46,8 @@ public:
     void Advance(float dt);
     // Live ones only: not those destroyed (or being destroyed) this frame.
     static std::vector<ParticleEmitter*> All();
+    // Every one not yet freed, without a copy (passes that run no game code).
+    static const std::vector<ParticleEmitter*>& Registered();
 
 private:
     void EmitOne();

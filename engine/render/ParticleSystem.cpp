@@ -40,6 +40,7 @@ ParticleSystem::~ParticleSystem() {
 }
 
 std::vector<ParticleSystem*> ParticleSystem::All() { return registry().Live(); }
+const std::vector<ParticleSystem*>& ParticleSystem::Registered() { return registry().Registered(); }
 
 std::vector<ParticleSystem*> ParticleSystem::WithChildren(bool withChildren) {
     if (!withChildren || !gameObject())

@@ -81,6 +81,8 @@ public:
     void Advance(float dt);
     // Live ones only: not those destroyed (or being destroyed) this frame.
     static std::vector<ParticleSystem*> All();
+    // Every one not yet freed, without a copy (passes that run no game code).
+    static const std::vector<ParticleSystem*>& Registered();
 
 private:
     enum class State { Stopped, Playing, Paused };

@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <string>
@@ -7,12 +9,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateStamp.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GeometryUtility.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderClasses.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StaticBatch.h"
 
 namespace engine {
 
@@ -70,59 +77,181 @@ void RenderSystem::Ensure() {
 }
 
 void RenderSystem::Animate(float dt) {
-    // Simulation runs no game code, so plain pointer copies are safe here.
-    std::vector<ParticleSystem*> systems = ParticleSystem::All();
-    for (ParticleSystem* ps : systems)
-        if (ActiveObject(ps))
+    // Simulation runs no game code, so the registries are read in place.
+    for (ParticleSystem* ps : ParticleSystem::Registered())
+        if (Object::Lookup(ps->id()) == ps && ActiveObject(ps))
             ps->Advance(dt);
-    std::vector<ParticleEmitter*> emitters = ParticleEmitter::All();
-    for (ParticleEmitter* pe : emitters)
-        if (ActiveObject(pe))
+    for (ParticleEmitter* pe : ParticleEmitter::Registered())
+        if (Object::Lookup(pe->id()) == pe && ActiveObject(pe))
             pe->Advance(dt);
 }
 
-void RenderSystem::UpdateVisibility() {
-    views_.clear();
-    for (Camera* c : Camera::allCameras())
-        views_.push_back({GeometryUtility::CalculateFrustumPlanes(*c), c->cullingMask});
+namespace {
 
-    // Decide every renderer first, then deliver: handlers may move, enable or destroy
-    // anything without changing this pass's results. No game code runs in this loop, so
-    // it reads the registry in place.
-    std::vector<std::pair<Ref<Renderer>, bool>> changes;
-    changes.swap(changes_);  // a handler may run another pass
-    changes.clear();
+int LayerBit(const Renderer* r) {
+    const int layer = r->gameObject()->layer();
+    return layer >= 0 && layer < 32 ? (1 << layer) : 0;
+}
+
+// Room around a static group's box for the rounding of its members' boxes and tests:
+// a margin only makes the group decide fewer members by itself.
+Bounds Padded(const Bounds& b) {
+    const float scale = std::max({std::fabs(b.center.x), std::fabs(b.center.y), std::fabs(b.center.z),
+                                  b.extents.x, b.extents.y, b.extents.z});
+    Bounds out = b;
+    out.extents += Vector3(scale * 1e-4f + 1e-3f);
+    return out;
+}
+
+}  // namespace
+
+void RenderSystem::RebuildLists(std::vector<Change>& changes) {
+    loose_.clear();
+    // Groups are kept by batch so that a rebuild that finds the same members keeps
+    // their box; their state starts over (the members may have changed).
+    for (Group& g : groups_) {
+        g.members.clear();
+        g.layers = 0;
+        g.state = Group::State::Unknown;
+    }
+    size_t last = 0;
     for (Renderer* r : Renderer::Registered()) {
-        // As Renderer::All: what is destroyed or being destroyed is not seen.
+        // As Renderer::All: what is destroyed or being destroyed is not seen, and keeps
+        // its flag.
         if (Object::Lookup(r->id()) != r || r->IsDestroying())
             continue;
         if (r->gameObject() && r->gameObject()->IsDestroying())
             continue;
-        bool visible = false;
-        if (r->enabled() && ActiveObject(r)) {
-            int layer = r->gameObject()->layer();
-            int bit = layer >= 0 && layer < 32 ? (1 << layer) : 0;
-            bool wanted = false;
-            for (const View& v : views_) wanted |= (v.mask & bit) != 0;
-            if (wanted) {
-                Bounds b = r->bounds();
-                for (const View& v : views_)
-                    if ((v.mask & bit) && GeometryUtility::TestPlanesAABB(v.planes, b)) {
-                        visible = true;
-                        break;
-                    }
+        if (!r->enabled() || !ActiveObject(r)) {
+            if (r->visible_) {
+                r->visible_ = false;
+                changes.push_back({Ref<Renderer>(r), r->serial_, false});
+            }
+            continue;
+        }
+        const Entry entry{r, LayerBit(r)};
+        StaticBatch* batch = nullptr;
+        if (r->kind() == Renderer::Kind::Mesh) {
+            batch = static_cast<MeshRenderer*>(r)->batch_.Get();
+            // A member moved out of the batch's subtree is not followed by its box.
+            if (batch && (batch->IsDestroying() || !batch->gameObject() ||
+                          batch->gameObject()->IsDestroying() ||
+                          !r->transform()->IsChildOf(batch->transform())))
+                batch = nullptr;
+        }
+        if (!batch) {
+            loose_.push_back(entry);
+            continue;
+        }
+        if (last >= groups_.size() || groups_[last].batch.Get() != batch) {
+            last = 0;
+            while (last < groups_.size() && groups_[last].batch.Get() != batch) ++last;
+            if (last == groups_.size()) {
+                groups_.emplace_back();
+                groups_.back().batch = batch;
             }
         }
-        if (visible != r->visible_) {
-            r->visible_ = visible;
-            changes.emplace_back(r, visible);
-        }
+        Group& g = groups_[last];
+        g.members.push_back(entry);
+        g.layers |= entry.bit;
     }
-    for (auto& [ref, visible] : changes) {
-        Renderer* r = ref.Get();
+    std::erase_if(groups_, [](const Group& g) { return g.members.empty(); });
+    for (Group& g : groups_) g.boxValid = false;
+    listStateStamp_ = detail::StateStamp();
+    listRegistryVersion_ = Renderer::registryVersion();
+    listsValid_ = true;
+}
+
+void RenderSystem::Decide(const Entry& e, int anyMask, std::vector<Change>& changes) {
+    Renderer* r = e.renderer;
+    bool visible = false;
+    if (anyMask & e.bit) {
+        const Bounds b = r->bounds();
+        for (const View& v : views_)
+            if ((v.mask & e.bit) && GeometryUtility::TestPlanesAABB(v.planes, b)) {
+                visible = true;
+                break;
+            }
+    }
+    if (visible != r->visible_) {
+        r->visible_ = visible;
+        changes.push_back({Ref<Renderer>(r), r->serial_, visible});
+    }
+}
+
+void RenderSystem::CullGroup(Group& g, int anyMask, std::vector<Change>& changes) {
+    using State = Group::State;
+    StaticBatch* batch = g.batch.Get();
+    State outcome = State::Mixed;
+    if (batch) {
+        const Transform* root = batch->transform();
+        const uint64_t epoch = Mesh::boundsEpoch();
+        if (!g.boxValid || root->subtreeVersion() != g.subtreeVersion || epoch != g.meshEpoch) {
+            Bounds box = g.members.front().renderer->bounds();
+            for (const Entry& e : g.members) box.Encapsulate(e.renderer->bounds());
+            g.box = Padded(box);
+            g.subtreeVersion = root->subtreeVersion();
+            g.meshEpoch = epoch;
+            g.boxValid = true;
+        }
+        outcome = State::Hidden;
+        if (anyMask & g.layers)
+            for (const View& v : views_) {
+                const int seen = v.mask & g.layers;
+                if (!seen)
+                    continue;
+                const auto where = GeometryUtility::ClassifyAABB(v.planes, g.box);
+                if (where == GeometryUtility::Containment::Outside)
+                    continue;
+                if (where == GeometryUtility::Containment::Inside && seen == g.layers) {
+                    outcome = State::Shown;
+                    break;
+                }
+                outcome = State::Mixed;
+            }
+    }
+    if (outcome == State::Mixed) {
+        for (const Entry& e : g.members) Decide(e, anyMask, changes);
+    } else if (outcome != g.state) {
+        const bool visible = outcome == State::Shown;
+        for (const Entry& e : g.members)
+            if (e.renderer->visible_ != visible) {
+                e.renderer->visible_ = visible;
+                changes.push_back({Ref<Renderer>(e.renderer), e.renderer->serial_, visible});
+            }
+    }
+    g.state = outcome;
+}
+
+void RenderSystem::UpdateVisibility() {
+    Camera::AllCamerasInto(cameraScratch_);
+    views_.clear();
+    int anyMask = 0;
+    for (Camera* c : cameraScratch_) {
+        views_.push_back({GeometryUtility::CalculateFrustumPlanes(*c), c->cullingMask});
+        anyMask |= c->cullingMask;
+    }
+
+    // Decide every renderer first, then deliver: handlers may move, enable or destroy
+    // anything without changing this pass's results. No game code runs until then, so
+    // the lists and registries are read in place.
+    std::vector<Change> changes;
+    changes.swap(changes_);  // a handler may run another pass
+    changes.clear();
+    if (!listsValid_ || listStateStamp_ != detail::StateStamp() ||
+        listRegistryVersion_ != Renderer::registryVersion())
+        RebuildLists(changes);
+    for (Group& g : groups_) CullGroup(g, anyMask, changes);
+    for (const Entry& e : loose_) Decide(e, anyMask, changes);
+    if (!std::is_sorted(changes.begin(), changes.end(),
+                        [](const Change& a, const Change& b) { return a.serial < b.serial; }))
+        std::sort(changes.begin(), changes.end(),
+                  [](const Change& a, const Change& b) { return a.serial < b.serial; });
+    for (const Change& change : changes) {
+        Renderer* r = change.renderer.Get();
         if (!r)
             continue;
-        bool v = visible;
+        const bool v = change.visible;
         ForEachComponent(r->gameObject(), false, [v](Component* c) {
             if (v)
                 c->OnBecameVisible();
@@ -138,9 +267,10 @@ void RenderSystem::UpdateVisibility() {
 void RenderSystem::Render() {
     UpdateVisibility();
     std::vector<Ref<Camera>> cameras;
-    cameras.swap(cameras_);
+    cameras.swap(cameras_);  // a callback may render again
     cameras.clear();
-    for (Camera* c : Camera::allCameras()) cameras.emplace_back(c);
+    Camera::AllCamerasInto(cameraScratch_);
+    for (Camera* c : cameraScratch_) cameras.emplace_back(c);
     for (auto& ref : cameras) {
         Camera* cam = ref.Get();
         // A camera switched off by an earlier camera's callbacks does not render.

@@ -5,9 +5,17 @@
 // Render phase: (1) every renderer's visibility against the enabled cameras (an
 // enabled renderer on an active object whose layer is in a camera's culling mask and
 // whose bounds touch that camera's frustum); each change raises OnBecameVisible or
-// OnBecameInvisible once on every component of the renderer's object. (2) For each
-// enabled camera in depth order: OnPreRender on the enabled components of the
-// camera's object, the draw hook, OnPostRender. Headless runs do the same with no hook.
+// OnBecameInvisible once on every component of the renderer's object, in the order the
+// renderers were made. (2) For each enabled camera in depth order: OnPreRender on the
+// enabled components of the camera's object, the draw hook, OnPostRender. Headless runs
+// do the same with no hook.
+//
+// The pass keeps, between frames, which renderers can be seen at all (rebuilt when
+// components, activation, layers or the set of renderers change) and tests the members
+// of each static batch together: one box around them all, which stands while nothing
+// in the batch's subtree moves and no mesh bounds change. A batch wholly outside every
+// view, or wholly inside one that shows all its layers, decides its members without
+// looking at them, and costs nothing when that outcome is the same as last time.
 #include <array>
 #include <functional>
 #include <utility>
@@ -22,6 +30,7 @@ namespace engine {
 class Camera;
 class Component;
 class Renderer;
+class StaticBatch;
 
 class RenderSystem : public WorldSystem {
 public:
@@ -52,8 +61,40 @@ private:
         int mask;
     };
     std::vector<View> views_;
-    std::vector<std::pair<Ref<Renderer>, bool>> changes_;
+    struct Change {
+        Ref<Renderer> renderer;
+        uint64_t serial;
+        bool visible;
+    };
+    std::vector<Change> changes_;
     std::vector<Ref<Camera>> cameras_;
+    std::vector<Camera*> cameraScratch_;
+
+    // A renderer that can be seen (enabled, on an active object, alive) and its layer bit.
+    struct Entry {
+        Renderer* renderer;
+        int bit;
+    };
+    // The members of one static batch, tested through one box.
+    struct Group {
+        Ref<StaticBatch> batch;
+        std::vector<Entry> members;
+        int layers = 0;
+        Bounds box;
+        bool boxValid = false;
+        uint64_t subtreeVersion = 0;
+        uint64_t meshEpoch = 0;
+        // What the members' visibility is, as the last pass left it.
+        enum class State : uint8_t { Unknown, Hidden, Shown, Mixed } state = State::Unknown;
+    };
+    void RebuildLists(std::vector<Change>& changes);
+    void Decide(const Entry& e, int anyMask, std::vector<Change>& changes);
+    void CullGroup(Group& g, int anyMask, std::vector<Change>& changes);
+    std::vector<Entry> loose_;
+    std::vector<Group> groups_;
+    uint64_t listStateStamp_ = 0;
+    uint64_t listRegistryVersion_ = 0;
+    bool listsValid_ = false;
 };
 
 }  // namespace engine

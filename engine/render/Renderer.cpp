@@ -14,15 +14,24 @@ LiveInstances<Renderer>& allRenderers() {
     static LiveInstances<Renderer> all;
     return all;
 }
+
+uint64_t g_registryVersion = 0;
+uint64_t g_nextSerial = 0;
 }  // namespace
 
-Renderer::Renderer() {
+Renderer::Renderer(Kind kind) : serial_(++g_nextSerial), kind_(kind) {
     allRenderers().Add(this);
+    ++g_registryVersion;
     RenderSystem::Ensure();
 }
 
 Renderer::~Renderer() {
     allRenderers().Remove(this);
+    ++g_registryVersion;
+}
+
+uint64_t Renderer::registryVersion() {
+    return g_registryVersion;
 }
 
 std::vector<Renderer*> Renderer::All() { return allRenderers().Live(); }

@@ -1,5 +1,6 @@
 #pragma once
 // Base of everything drawn: materials, sorting, world bounds and visibility.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,12 @@ class Transform;
 
 class Renderer : public Behaviour {
 public:
-    Renderer();
+    // What draws it, fixed at construction (passes switch on it instead of casting).
+    enum class Kind : uint8_t { Other, Mesh, Line, Particles };
+
+    Renderer() : Renderer(Kind::Other) {}
     ~Renderer() override;
+    Kind kind() const { return kind_; }
 
     // Shared materials are used as they are, possibly by many renderers.
     MaterialPtr sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
@@ -54,11 +59,18 @@ public:
     // Every renderer not yet freed, destroyed ones included, without a copy: for passes
     // that run no game code while they read it.
     static const std::vector<Renderer*>& Registered();
+    // Bumped whenever a renderer is made or freed.
+    static uint64_t registryVersion();
+
+protected:
+    explicit Renderer(Kind kind);
 
 private:
     friend class RenderSystem;
     std::vector<MaterialPtr> materials_;
     std::vector<bool> ownInstance_;  // per slot: the material is this renderer's copy
+    uint64_t serial_ = 0;  // creation order: the order visibility changes are delivered in
+    Kind kind_ = Kind::Other;
     bool visible_ = false;
 };
 

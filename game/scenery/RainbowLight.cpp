@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
 #include "game/scenery/HSBColorModel.h"
 
 namespace {
@@ -20,8 +21,11 @@ float WrapHue(float h) {
 }  // namespace
 
 void RainbowLight::Start() {
-    if (engine::MeshFilter* filter = meshFilter.Get())
+    if (engine::MeshFilter* filter = meshFilter.Get()) {
         mesh = filter->mesh();
+        if (filter->gameObject() == gameObject())
+            shownBy_ = GetComponent<engine::Renderer>();
+    }
     verticeCount = mesh ? mesh->vertexCount() : 0;
     hue = WrapHue(hue + std::fmod(id * hueIncreasePerId, 360.0f));
 }
@@ -29,10 +33,31 @@ void RainbowLight::Start() {
 void RainbowLight::Update() {
     hue = WrapHue(hue + huePerSecond * engine::Time::deltaTime());
     color = HSBColorModel::FromAhsb(255, hue, 1.0f, 0.5f);
+    // A mesh nobody sees keeps its old colours until it is seen (OnBecameVisible comes
+    // before the frame is drawn): the same picture without refilling hidden lights.
+    const engine::Renderer* shown = shownBy_.Get();
+    if (shown && !shown->isVisible() && hasFilled_) {
+        pending_ = true;
+        return;
+    }
     SetColor(color);
 }
 
+void RainbowLight::OnBecameVisible() {
+    if (pending_)
+        SetColor(color);
+}
+
 void RainbowLight::SetColor(const engine::Color& c) {
-    if (mesh)
-        mesh->FillColors(c, static_cast<size_t>(std::max(verticeCount, 0)));
+    pending_ = false;
+    if (!mesh)
+        return;
+    // Unchanged since this light filled it with the same colour: it already shows it.
+    if (hasFilled_ && c == filled_ && mesh->id() == filledMesh_ && mesh->changeCount() == filledChange_)
+        return;
+    mesh->FillColors(c, static_cast<size_t>(std::max(verticeCount, 0)));
+    filled_ = c;
+    filledMesh_ = mesh->id();
+    filledChange_ = mesh->changeCount();
+    hasFilled_ = true;
 }

@@ -8,6 +8,7 @@
 
 namespace engine {
 class MeshFilter;
+class Renderer;
 }
 
 class RainbowLight : public engine::Behaviour {
@@ -26,6 +27,16 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnBecameVisible() override;
 
     static void describe(engine::ClassBuilder<RainbowLight>&) {}
+
+private:
+    // The renderer that shows the mesh when it is on this object (its visibility
+    // changes reach this component), else none and every colour is filled.
+    engine::Ref<engine::Renderer> shownBy_;
+    engine::Color filled_{0, 0, 0, 0};
+    uint64_t filledMesh_ = 0, filledChange_ = 0;
+    bool hasFilled_ = false;
+    bool pending_ = false;  // a colour not filled while nobody saw the mesh
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GeometryUtility.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -353,15 +354,21 @@ bool GLRenderer::SaveScreenshot(const std::string& path, std::string* error) con
 
 void GLRenderer::Collect(Camera& camera, std::vector<DrawItem>& items) {
     const Matrix4x4 view = camera.worldToCameraMatrix();
+    // Camera::IsVisible would derive the planes again for every renderer.
+    const std::array<Plane, 6> planes = GeometryUtility::CalculateFrustumPlanes(camera);
     // Batches check their members first: what moved or switched off since draws alone.
     ++passStamp_;
     for (StaticBatch* b : StaticBatch::All())
         if (Object::Lookup(b->id()) == b && !b->IsDestroying() && b->isActiveAndEnabled())
             b->Refresh();
     size_t order = 0;
-    for (Renderer* r : Renderer::All()) {
+    // No game code runs while collecting: the registry is read in place, skipping what
+    // Renderer::All skips.
+    for (Renderer* r : Renderer::Registered()) {
+        if (Object::Lookup(r->id()) != r || r->IsDestroying() || (r->gameObject() && r->gameObject()->IsDestroying()))
+            continue;
         ++order;
-        if (r->IsDestroying() || !r->enabled() || !r->gameObject() || !r->gameObject()->activeInHierarchy())
+        if (!r->enabled() || !r->gameObject() || !r->gameObject()->activeInHierarchy())
             continue;
         const int layer = r->gameObject()->layer();
         if (layer < 0 || layer > 31 || (camera.cullingMask & (1 << layer)) == 0)
@@ -369,26 +376,31 @@ void GLRenderer::Collect(Camera& camera, std::vector<DrawItem>& items) {
         DrawItem base;
         base.renderer = r;
         base.order = order;
-        if (dynamic_cast<MeshRenderer*>(r)) {
+        switch (r->kind()) {
+        case Renderer::Kind::Mesh:
             base.kind = ItemKind::Mesh;
-        } else if (dynamic_cast<LineRenderer*>(r)) {
+            break;
+        case Renderer::Kind::Line:
             base.kind = ItemKind::Line;
-        } else if (dynamic_cast<ParticleSystemRenderer*>(r)) {
+            break;
+        case Renderer::Kind::Particles:
             base.kind = ItemKind::Particles;
-        } else {
+            break;
+        default:
             continue;
         }
         const auto& mats = r->sharedMaterials();
         if (mats.empty())
             continue;
         int slots = 1;
+        Bounds bounds;
         if (base.kind == ItemKind::Mesh) {
             auto* mr = static_cast<MeshRenderer*>(r);
             if (StaticBatch::Group* group = StaticBatch::GroupOf(*mr)) {
                 if (group->drawnStamp == passStamp_)
                     continue;  // an earlier member took the group
                 group->drawnStamp = passStamp_;
-                if (!group->mesh || !camera.IsVisible(group->worldBounds))
+                if (!group->mesh || !GeometryUtility::TestPlanesAABB(planes, group->worldBounds))
                     continue;
                 DrawItem item = base;
                 item.batch = mr->batch();
@@ -399,14 +411,17 @@ void GLRenderer::Collect(Camera& camera, std::vector<DrawItem>& items) {
                 items.push_back(item);
                 continue;
             }
-            MeshPtr mesh = mr->mesh();
+            const Mesh* mesh = mr->meshPointer();
             if (!mesh || mesh->vertexCount() == 0)
                 continue;
-            if (!camera.IsVisible(r->bounds()))
+            bounds = r->bounds();
+            if (!GeometryUtility::TestPlanesAABB(planes, bounds))
                 continue;
             slots = std::max(1, mesh->subMeshCount());
+        } else {
+            bounds = r->bounds();
         }
-        const Vector3 centre = Mat4::MultiplyPoint3x4(view, r->bounds().center);
+        const Vector3 centre = Mat4::MultiplyPoint3x4(view, bounds.center);
         for (int s = 0; s < slots; ++s) {
             const Material* m =
                 mats[static_cast<size_t>(std::min<int>(s, static_cast<int>(mats.size()) - 1))].get();
@@ -462,7 +477,8 @@ void GLRenderer::DrawCamera(Camera& camera) {
     if (clear)
         glClear(clear);
 
-    std::vector<DrawItem> items;
+    std::vector<DrawItem>& items = items_;  // kept: steady frames build no list
+    items.clear();
     Collect(camera, items);
     const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
 

@@ -108,6 +108,7 @@ private:
     bool windowChecked_ = false, windowCanTakeFrame_ = false;  // one per camera pass, for static batch groups
     GLRenderTarget target_;
     GLDynamicMesh dynamic_;
+    std::vector<DrawItem> items_;
     std::vector<GLVertex> scratch_;
     std::function<std::vector<UICanvasDrawList>()> uiProvider_;
     std::vector<UICanvasDrawList> uiLists_;
