@@ -32,6 +32,7 @@ constexpr Syntax kSyntax[] = {
     {"dragobj", Kind::DragObj, true, 3, true},
     {"waitlog", Kind::WaitLog, true, 1, true},
     {"waitobj", Kind::WaitObj, true, 1, true},
+    {"waitfile", Kind::WaitFile, true, 1, true},
     {"screenshot", Kind::Screenshot, true, 0, false},
     {"quit", Kind::Quit, false, 0, false},
 };

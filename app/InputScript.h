@@ -27,6 +27,7 @@ struct ScriptCommand {
         DragObj,
         WaitLog,
         WaitObj,
+        WaitFile,
         Screenshot,
         Quit
     };

@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace app {
 namespace {
@@ -165,6 +166,20 @@ bool ScriptRunner::Step(double now, const ScriptCommand& cmd) {
                 return true;
             }
             return false;
+
+        case Kind::WaitFile: {
+            // A file the run writes when something that comes in real time has come (a
+            // download stored in the cache).
+            std::error_code ec;
+            if (std::filesystem::exists(cmd.text, ec))
+                return true;
+            if (elapsed + kTimeEpsilon >= cmd.seconds) {
+                Failed(where + "waitfile timed out after " + std::to_string(cmd.seconds) + " s waiting for '" +
+                       cmd.text + "'");
+                return true;
+            }
+            return false;
+        }
 
         case Kind::Screenshot:
             input_.Screenshot(cmd.text);

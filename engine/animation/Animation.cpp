@@ -46,10 +46,12 @@ struct Contribution {
     float value;
 };
 
-// Higher layers take their weight first; what no layer claims keeps the current value.
+// Higher layers take their weight first; what no layer claims keeps the current value,
+// which is read only then (an Euler angle is a conversion from the rotation).
 // `parts` is one key's run of contributions; sorted in place (stable, by layer, highest
 // first) without a buffer: a key has a handful of contributions.
-float Combine(Contribution* parts, size_t n, float current) {
+template <class ReadCurrent>
+float Combine(Contribution* parts, size_t n, ReadCurrent current) {
     for (size_t i = 1; i < n; ++i) {
         Contribution x = parts[i];
         size_t j = i;
@@ -71,7 +73,7 @@ float Combine(Contribution* parts, size_t n, float current) {
         result += weighted / sum * take;
         remaining -= take;
     }
-    return remaining > 0 ? result + remaining * current : result;
+    return remaining > 0 ? result + remaining * current() : result;
 }
 
 float Current(Transform* t, Kind kind, int c, const std::string& prop) {
@@ -370,6 +372,9 @@ void Animation::Sample() {
 }
 
 void Animation::Tick(float dt) {
+    // Nothing plays or ends: no time moves, no event is due and the pose writes nothing.
+    if (std::none_of(states_.begin(), states_.end(), [](const auto& s) { return s->enabled_ || s->ending_; }))
+        return;
     Ref<Animation> self(this);
     // Over the states as they were (handlers may add or remove some), in a list kept
     // between frames; a nested Tick takes a fresh one.
@@ -561,7 +566,7 @@ void Animation::ApplyPose(bool /*includeEnding*/) {
         k.run.clear();
         for (size_t p = i; p < j; ++p) k.run.push_back(k.parts[p].contribution);
         i = j;
-        const float v = Combine(k.run.data(), k.run.size(), Current(t, kind, c, prop));
+        const float v = Combine(k.run.data(), k.run.size(), [&] { return Current(t, kind, c, prop); });
         // Keys come grouped by target, so a target's pose is the last one begun.
         if (k.poses.empty() || k.poses.back().target != t)
             k.poses.push_back(PoseScratch::Pose{t, {}, {}, {}, {}, {}});
@@ -607,22 +612,24 @@ void Animation::ApplyPose(bool /*includeEnding*/) {
         return *a.property < *b.property;
     });
 
-    auto merge = [](Vector3 base, const std::optional<float>(&v)[3], bool& any) {
+    // The current value is read only for a vector the pose writes in part.
+    auto merge = [](auto readBase, const std::optional<float>(&v)[3], bool& any) {
+        any = v[0] || v[1] || v[2];
+        if (!any)
+            return Vector3(0);
+        Vector3 base = v[0] && v[1] && v[2] ? Vector3(0) : readBase();
         for (int i = 0; i < 3; ++i)
-            if (v[i]) {
+            if (v[i])
                 base[i] = *v[i];
-                any = true;
-            }
         return base;
     };
     for (auto& p : k.poses) {
         Transform* t = p.target;
         bool any = false;
-        Vector3 pos = merge(t->localPosition(), p.position, any);
+        Vector3 pos = merge([t] { return t->localPosition(); }, p.position, any);
         if (any)
             t->SetLocalPosition(pos);
-        any = false;
-        Vector3 scale = merge(t->localScale(), p.scale, any);
+        Vector3 scale = merge([t] { return t->localScale(); }, p.scale, any);
         if (any)
             t->SetLocalScale(scale);
         if (p.rotation[0] || p.rotation[1] || p.rotation[2] || p.rotation[3]) {
@@ -639,8 +646,7 @@ void Animation::ApplyPose(bool /*includeEnding*/) {
             if (n > 1e-6f)
                 t->SetLocalRotation(q / n);
         }
-        any = false;
-        Vector3 euler = merge(t->localEulerAngles(), p.euler, any);
+        Vector3 euler = merge([t] { return t->localEulerAngles(); }, p.euler, any);
         if (any)
             t->SetLocalEulerAngles(euler);
     }

@@ -35,10 +35,13 @@ AudioListener* AudioSystem::activeListener() const {
 }
 
 float AudioSystem::Attenuation(const AudioSource& source) const {
+    return Attenuation(source, activeListener());
+}
+
+float AudioSystem::Attenuation(const AudioSource& source, const AudioListener* listener) const {
     const float blend = Mathf::Clamp01(source.spatialBlend);
     if (blend <= 0)
         return 1.0f;
-    AudioListener* listener = activeListener();
     if (!listener)
         return 1.0f;
     const float d = Vec3::Distance(source.transform()->position(), listener->transform()->position());
@@ -71,14 +74,21 @@ void AudioSystem::SubmitVoices() {
     std::vector<AudioMixer::Voice>& voices = voices_;
     voices.clear();
     const bool paused = AudioListener::pause();
+    // No game code runs below: one listener for the whole pass.
+    const AudioListener* listener = activeListener();
     for (const auto& ref : sources_) {
         AudioSource* s = ref.Get();
-        if (!s || s->IsDestroying() || !s->isActiveAndEnabled())
+        if (!s)
             continue;
-        const float base = s->mute ? 0.0f : Mathf::Clamp01(s->volume) * Attenuation(*s);
+        const bool sounds = s->running() && s->clip();
+        if (!sounds && s->oneShots().empty())
+            continue;  // nothing to hear: no state or gain to work out
+        if (s->IsDestroying() || !s->isActiveAndEnabled())
+            continue;
+        const float base = s->mute ? 0.0f : Mathf::Clamp01(s->volume) * Attenuation(*s, listener);
         const bool held = s->paused() || (paused && !s->ignoreListenerPause);
         const uint64_t sourceKey = static_cast<uint64_t>(s->id().index) << 32;
-        if (s->running() && s->clip()) {
+        if (sounds) {
             const AudioClipPtr& c = s->clip();
             voices.push_back({sourceKey, s->serial(), c->data(), c->channels(), c->frequency(), s->time(),
                               base, s->pitch, s->loop, !held});

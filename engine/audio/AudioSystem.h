@@ -31,6 +31,8 @@ public:
     void SubmitVoices();
 
 private:
+    float Attenuation(const AudioSource& source, const AudioListener* listener) const;
+
     std::vector<Ref<AudioSource>> sources_;
     std::vector<Ref<AudioListener>> listeners_;
     std::vector<AudioMixer::Voice> voices_;  // the frame's voices, kept between frames

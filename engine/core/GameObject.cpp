@@ -1,6 +1,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/StateStamp.h"
 
+#include <array>
+#include <span>
+
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -44,8 +47,7 @@ void GameObject::SetLayer(const std::string& layerName) {
         Debug::LogError("Unknown layer '" + layerName + "' for " + ToString());
         return;
     }
-    detail::BumpStateStamp();
-    layer_ = layer;
+    SetLayer(layer);  // bumps the state stamp like the number form
 }
 
 void GameObject::SetActive(bool active) {
@@ -95,7 +97,18 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
 
 bool GameObject::SendMessage(const std::string& handler, const Value& value, bool requireReceiver) {
     // Over a snapshot: receivers may add, remove or destroy components (their own too).
-    std::vector<Ref<Component>> receivers(components_.begin(), components_.end());
+    // Most objects have a few components: their snapshot stays on the stack.
+    constexpr size_t kInline = 16;
+    std::array<Ref<Component>, kInline> inlineRefs;
+    std::vector<Ref<Component>> heapRefs;
+    std::span<Ref<Component>> receivers;
+    if (components_.size() <= kInline) {
+        std::copy(components_.begin(), components_.end(), inlineRefs.begin());
+        receivers = std::span(inlineRefs.data(), components_.size());
+    } else {
+        heapRefs.assign(components_.begin(), components_.end());
+        receivers = std::span(heapRefs);
+    }
     bool found = false;
     for (auto& r : receivers) {
         Component* c = r.Get();

@@ -15,6 +15,9 @@ struct LogState {
     int nextListener = 1;
 };
 
+// A long run logs without end: the capture keeps the newest lines only (tests read far fewer).
+constexpr size_t kCaptureLimit = 100000;
+
 LogState& State() {
     static LogState state;
     return state;
@@ -48,7 +51,11 @@ void Debug::Write(LogType type, std::string_view message) {
         std::fflush(s.file);
     }
     s.counts[static_cast<int>(type)]++;
+    if (s.captured.size() >= kCaptureLimit)
+        s.captured.erase(s.captured.begin(), s.captured.begin() + kCaptureLimit / 4);
     s.captured.push_back(entry);
+    if (s.listeners.empty())
+        return;
     // Listeners may add or remove listeners; iterate over a snapshot of the ids.
     std::vector<int> ids;
     for (auto& [id, fn] : s.listeners) ids.push_back(id);
@@ -77,6 +84,8 @@ void Debug::CloseFile() {
 }
 
 const std::vector<LogEntry>& Debug::Captured() { return State().captured; }
+
+size_t Debug::CaptureLimit() { return kCaptureLimit; }
 
 void Debug::ClearCapture() {
     State().captured.clear();

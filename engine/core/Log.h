@@ -27,8 +27,10 @@ public:
     static bool OpenFile(const std::string& path);
     static void CloseFile();
 
-    // Capture of every line since the last ClearCapture (tests, the app's report).
+    // Capture of the lines since the last ClearCapture (tests, the app's report): the
+    // newest ones once a long run has logged more than CaptureLimit(); counts stay whole.
     static const std::vector<LogEntry>& Captured();
+    static size_t CaptureLimit();
     static void ClearCapture();
     static int Count(LogType type);
     static bool Contains(std::string_view text);

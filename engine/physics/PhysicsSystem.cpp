@@ -83,6 +83,27 @@ void CallSafely(F&& f) {
     }
 }
 
+// A body whose colliders are all satellites has an empty shape: it never pairs and no
+// query expands it, so its box does not matter.
+bool HasNoShape(const btCollisionObject& o) {
+    return o.getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE;
+}
+
+// Bullet recomputes every object's box each step. Static objects, satellites and
+// kinematic bodies only move when the physics system places them, and it updates their
+// boxes then; only dynamic bodies (moved by the step itself) need it here.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!o->isStaticOrKinematicObject() && !HasNoShape(*o))
+                updateSingleAabb(o);
+        }
+    }
+};
+
 }  // namespace
 
 struct BodyRec;
@@ -99,7 +120,10 @@ struct ObjectInfo {
 struct ColliderRec {
     Ref<Collider> ref;
     const Collider* raw = nullptr;  // identity only
-    uint64_t serial = 0;            // registration order: every ordering uses it
+    // The collider's transform: a component keeps its object, and the record goes
+    // (Unregister) before the collider does.
+    const Transform* transform = nullptr;
+    uint64_t serial = 0;  // registration order: every ordering uses it
     bool live = false;              // enabled and active in the hierarchy
     bool present = false;           // live and with geometry
     BodyRec* owner = nullptr;       // wanted owner (nearest body), none when static
@@ -119,6 +143,13 @@ struct ColliderRec {
     btTransform localToBody = btTransform::getIdentity();
     ObjectInfo info;
     uint64_t stamp = 0;
+
+    // The shape in world space for the exact query tests, and the transform's world
+    // version and the shape version it was made from.
+    ShapeGeometry geometry;
+    uint64_t geometryVersion = 0;
+    uint32_t geometryShapeVersion = 0;
+    bool geometryValid = false;
 };
 
 // Solid convex colliders of a body form its compound; its triggers and mesh colliders
@@ -140,6 +171,8 @@ struct BodyRec {
     ObjectInfo info;
     uint64_t stamp = 0;
     bool writeBack = false;         // a pending move was applied: the transform follows after the step
+    btTransform transformPose = btTransform::getIdentity();  // of the transform at `stamp`
+    btTransform satellitesAt = btTransform::getIdentity();   // the body pose the satellites were placed at
     Vector3 velocityBeforeStep{0};  // contacts report the velocity with which bodies met
 };
 
@@ -179,7 +212,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order
     std::vector<std::unique_ptr<BodyRec>> bodies;         // registration order
@@ -192,7 +225,14 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     // since, the next query finds Bullet in line and skips the sync.
     bool querySynced = false;
     uint64_t queryPoseStamp = 0;
-    uint64_t queryStateStamp = 0;
+    // The state stamp the structure was last brought in line at, and how often it was.
+    bool structureSynced = false;
+    uint64_t structureStamp = 0;
+    uint64_t structureSyncs = 0;
+    // Built static colliders (Statics()), and the pose stamp of their last check.
+    std::vector<ColliderRec*> statics;
+    bool staticsDirty = true;
+    uint64_t staticsPoseStamp = 0;
     std::vector<Ref<Collider>> meshColliders;  // their meshes can change in place
     uint32_t layerCollides[32];
 
@@ -231,6 +271,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         for (uint32_t& m : layerCollides) m = ~0u;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
         world.setGravity(btVector3(0, 0, 0));  // per body, as useGravity says
+        world.setForceUpdateAllAabbs(false);
         gCalculateCombinedRestitutionCallback = &AverageRestitution;
         gCalculateCombinedFrictionCallback = &AverageFriction;
     }
@@ -408,6 +449,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         rec.shape.reset();
         rec.builtMesh.reset();
         rec.built = false;
+        staticsDirty = true;
     }
 
     void TearDownBody(BodyRec& b) {
@@ -451,6 +493,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         rec.object->setUserPointer(&rec.info);
         MarkBuilt(rec, c, nullptr);
         world.addCollisionObject(rec.object.get());
+        staticsDirty = true;
     }
 
     void ApplyBodySettings(BodyRec& b, Rigidbody& rb) {
@@ -560,6 +603,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         }
         for (ColliderRec* s : b.satellites) world.addCollisionObject(s->object.get());
         b.stamp = bt.worldVersion();
+        b.transformPose = bodyPose;
+        // Placed from their own transforms so far: the next pass places them from the body.
+        b.satellitesAt.setOrigin(btVector3(NAN, NAN, NAN));
         b.built = true;
     }
 
@@ -642,31 +688,82 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         }
     }
 
-    // Queries see every change made before them, but a run of queries with nothing
-    // changed between them syncs once.
-    void SyncForQuery() {
-        if (querySynced && !structureDirty && !rebuildAll && queryPoseStamp == Transform::anyChangeStamp() &&
-            queryStateStamp == detail::StateStamp()) {
-            // A mesh edited in place re-cooks here, which bumps the state stamp.
+    // The structure depends only on what bumps the state stamp (activation, enabled flags,
+    // components, parents, scales, layers, shapes) and on the dirty flags: while none of
+    // that changed, it is in line. A mesh edited in place re-cooks here, which bumps it.
+    void SyncStructureIfNeeded() {
+        if (structureSynced && !structureDirty && !rebuildAll && structureStamp == detail::StateStamp()) {
             for (const Ref<Collider>& ref : meshColliders)
                 if (Collider* c = ref.Get())
                     c->RefreshShape();
-            if (queryStateStamp == detail::StateStamp())
+            if (structureStamp == detail::StateStamp())
                 return;
         }
-        // Poses alone moved: the structure (who is live, owners, shapes, scales, layers)
-        // depends only on what bumps the state stamp.
-        const bool structure = !querySynced || structureDirty || rebuildAll || queryStateStamp != detail::StateStamp();
+        structureStamp = detail::StateStamp();
+        structureSynced = true;
+        ++structureSyncs;
+        SyncStructure();
+    }
+
+    // Queries see every change made before them, but a run of queries with nothing
+    // changed between them syncs once.
+    void SyncForQuery() {
+        const uint64_t syncsBefore = structureSyncs;
+        SyncStructureIfNeeded();
+        if (querySynced && structureSyncs == syncsBefore && queryPoseStamp == Transform::anyChangeStamp())
+            return;
         queryPoseStamp = Transform::anyChangeStamp();
-        queryStateStamp = detail::StateStamp();
-        if (structure)
-            SyncStructure();
         SyncPoses(false, 0);
         querySynced = true;
     }
 
+    // Built static colliders in registration order, the ones SyncPoses checks.
+    const std::vector<ColliderRec*>& Statics() {
+        if (staticsDirty) {
+            staticsDirty = false;
+            statics.clear();
+            for (auto& c : colliders)
+                if (c->built && !c->builtOwner)
+                    statics.push_back(c.get());
+            staticsPoseStamp = 0;
+        }
+        return statics;
+    }
+
+    // World pose of a collider's Bullet object: the shape's centre and rotation (a mesh
+    // uses its transform's pose; the mesh shape carries the scale).
+    static btTransform ObjectPose(const ColliderRec& rec) {
+        const Transform& t = *rec.transform;
+        if (rec.raw->shape().kind == ColliderShape::Kind::Mesh)
+            return Pose(t.position(), t.rotation());
+        ShapeGeometry g = ShapeGeometry::FromTransform(rec.raw->shape(), t);
+        return Pose(g.center, g.rotation);
+    }
+
+    // Satellites follow their body's pose; only those whose body or own offset moved
+    // since they were placed are moved (and their boxes updated).
+    void PlaceSatellites(BodyRec& b, bool offsetsChecked) {
+        const btTransform& bodyPose = b.body->getWorldTransform();
+        const bool bodyMoved = !SamePose(bodyPose, b.satellitesAt);
+        b.satellitesAt = bodyPose;
+        for (ColliderRec* rec : b.satellites) {
+            bool own = false;
+            if (offsetsChecked && rec->transform->worldVersion() != rec->stamp) {
+                rec->stamp = rec->transform->worldVersion();
+                rec->localToBody = b.transformPose.inverse() * ObjectPose(*rec);
+                own = true;
+            }
+            if (!bodyMoved && !own)
+                continue;
+            rec->object->setWorldTransform(bodyPose * rec->localToBody);
+            world.updateSingleAabb(rec->object.get());
+        }
+    }
+
     // Moves Bullet's objects to their transforms. With `step`, also applies pending
-    // moves, velocities, forces and drag for the coming step of dt seconds.
+    // moves, velocities, forces and drag for the coming step of dt seconds. Only what
+    // moved since the last sync is touched: each record keeps the world version of the
+    // transform it was placed from.
     void SyncPoses(bool step, float dt) {
         for (auto& bPtr : bodies) {
             BodyRec& b = *bPtr;
@@ -676,7 +773,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             Transform& bt = *rb.transform();
             btRigidBody& body = *b.body;
             const uint64_t stamp = bt.worldVersion();
-            const btTransform transformPose = Pose(bt.position(), bt.rotation());
+            const bool transformMoved = stamp != b.stamp;
+            if (transformMoved)
+                b.transformPose = Pose(bt.position(), bt.rotation());
             bool moved = false;
             if (step && (rb.pendingPosition_ || rb.pendingRotation_)) {
                 btTransform target = body.getWorldTransform();
@@ -693,10 +792,10 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 rb.pendingRotation_.reset();
                 b.writeBack = true;
                 moved = true;
-            } else if (stamp != b.stamp) {
-                body.setWorldTransform(transformPose);
+            } else if (transformMoved) {
+                body.setWorldTransform(b.transformPose);
                 if (!b.builtKinematic)
-                    body.setInterpolationWorldTransform(transformPose);
+                    body.setInterpolationWorldTransform(b.transformPose);
                 moved = true;
             }
             b.stamp = stamp;
@@ -704,14 +803,11 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             // Colliders that moved relative to the body.
             bool childMoved = false;
             for (ColliderRec* rec : b.children) {
-                const Transform& ct = *rec->ref->transform();
+                const Transform& ct = *rec->transform;
                 if (ct.worldVersion() == rec->stamp)
                     continue;
                 rec->stamp = ct.worldVersion();
-                btTransform pose;
-                ShapeGeometry g = ShapeGeometry::FromTransform(rec->ref->shape(), ct);
-                pose = Pose(g.center, g.rotation);
-                btTransform local = transformPose.inverse() * pose;
+                btTransform local = b.transformPose.inverse() * ObjectPose(*rec);
                 if (SamePose(local, rec->localToBody))
                     continue;
                 rec->localToBody = local;
@@ -720,25 +816,11 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             }
             if (childMoved)
                 b.compound->recalculateLocalAabb();
-            for (ColliderRec* rec : b.satellites) {
-                const Transform& ct = *rec->ref->transform();
-                if (ct.worldVersion() != rec->stamp) {
-                    rec->stamp = ct.worldVersion();
-                    btTransform pose;
-                    if (rec->ref->shape().kind == ColliderShape::Kind::Mesh) {
-                        pose = Pose(ct.position(), ct.rotation());
-                    } else {
-                        ShapeGeometry g = ShapeGeometry::FromTransform(rec->ref->shape(), ct);
-                        pose = Pose(g.center, g.rotation);
-                    }
-                    rec->localToBody = transformPose.inverse() * pose;
-                }
-                rec->object->setWorldTransform(body.getWorldTransform() * rec->localToBody);
-                world.updateSingleAabb(rec->object.get());
-            }
+            PlaceSatellites(b, true);
             if (moved || childMoved) {
                 body.activate(true);
-                world.updateSingleAabb(&body);
+                if (!b.children.empty())
+                    world.updateSingleAabb(&body);
             }
             if (!step)
                 continue;
@@ -779,22 +861,18 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 rb.sleepRequested_ = false;
             }
         }
-        for (auto& recPtr : colliders) {
+        // Static colliders: none moved while no transform changed since the last pass.
+        const std::vector<ColliderRec*>& list = Statics();
+        if (staticsPoseStamp == Transform::anyChangeStamp())
+            return;
+        staticsPoseStamp = Transform::anyChangeStamp();
+        for (ColliderRec* recPtr : list) {
             ColliderRec& rec = *recPtr;
-            if (!rec.built || rec.builtOwner)
+            const uint64_t version = rec.transform->worldVersion();
+            if (version == rec.stamp)
                 continue;
-            const Transform& t = *rec.ref->transform();
-            if (t.worldVersion() == rec.stamp)
-                continue;
-            rec.stamp = t.worldVersion();
-            btTransform pose;
-            if (rec.ref->shape().kind == ColliderShape::Kind::Mesh) {
-                pose = Pose(t.position(), t.rotation());
-            } else {
-                ShapeGeometry g = ShapeGeometry::FromTransform(rec.ref->shape(), t);
-                pose = Pose(g.center, g.rotation);
-            }
-            rec.object->setWorldTransform(pose);
+            rec.stamp = version;
+            rec.object->setWorldTransform(ObjectPose(rec));
             world.updateSingleAabb(rec.object.get());
         }
     }
@@ -818,17 +896,15 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 if (p != bt.position() || q != bt.rotation()) {
                     bt.SetPositionAndRotation(p, q);
                     // Its colliders moved with it; their offsets did not change.
-                    for (ColliderRec* rec : b.children) rec->stamp = rec->ref->transform()->worldVersion();
-                    for (ColliderRec* rec : b.satellites) rec->stamp = rec->ref->transform()->worldVersion();
+                    for (ColliderRec* rec : b.children) rec->stamp = rec->transform->worldVersion();
+                    for (ColliderRec* rec : b.satellites) rec->stamp = rec->transform->worldVersion();
+                    b.transformPose = Pose(bt.position(), bt.rotation());
                 }
                 b.stamp = bt.worldVersion();
             }
             b.writeBack = false;
-            for (ColliderRec* rec : b.satellites) {
-                rec->object->setWorldTransform(body.getWorldTransform() * rec->localToBody);
-                world.updateSingleAabb(rec->object.get());
-            }
-            if (body.isActive())
+            PlaceSatellites(b, false);
+            if (body.isActive() && !b.children.empty())
                 world.updateSingleAabb(&body);
         }
     }
@@ -1103,16 +1179,27 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         out.erase(std::unique(out.begin(), out.end()), out.end());
     }
 
-    bool Accepts(const ColliderRec& rec, int layerMask, bool hitTriggers) const {
+    // After SyncForQuery the built layer and trigger flag are the collider's own: changes
+    // of either bump the state stamp, and the structure sync rebuilds what changed.
+    static bool Accepts(const ColliderRec& rec, int layerMask, bool hitTriggers) {
         if (!rec.built || !rec.live)
             return false;
-        const Collider* c = rec.ref.Get();
-        if (!c)
+        if (rec.builtTrigger && !hitTriggers)
             return false;
-        if (c->isTrigger() && !hitTriggers)
-            return false;
-        const int layer = c->gameObject()->layer();
+        const int layer = rec.builtLayer;
         return layer >= 0 && layer < 32 && (static_cast<uint32_t>(layerMask) >> layer & 1u);
+    }
+
+    static const ShapeGeometry& GeometryOf(ColliderRec& rec) {
+        const uint64_t version = rec.transform->worldVersion();
+        const uint32_t shapeVersion = rec.raw->shapeVersion_;
+        if (!rec.geometryValid || rec.geometryVersion != version || rec.geometryShapeVersion != shapeVersion) {
+            rec.geometry = ShapeGeometry::FromTransform(rec.raw->shape(), *rec.transform);
+            rec.geometryVersion = version;
+            rec.geometryShapeVersion = shapeVersion;
+            rec.geometryValid = true;
+        }
+        return rec.geometry;
     }
 
     bool HitTriggers(QueryTriggerInteraction q) const {
@@ -1160,11 +1247,10 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         for (ColliderRec* rec : rayRecs) {
             if (!Accepts(*rec, layerMask, triggers))
                 continue;
-            Collider* c = rec->ref.Get();
             ShapeGeometry::RayHit h;
-            if (!ShapeGeometry::FromTransform(c->shape(), *c->transform())
-                     .Raycast(origin, dir, maxDistance, owner->queriesHitBackfaces, h))
+            if (!GeometryOf(*rec).Raycast(origin, dir, maxDistance, owner->queriesHitBackfaces, h))
                 continue;
+            Collider* c = const_cast<Collider*>(rec->raw);
             RaycastHit hit;
             hit.point = h.point;
             hit.normal = h.normal;
@@ -1210,9 +1296,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         for (ColliderRec* rec : Expand(collect.objects)) {
             if (!Accepts(*rec, layerMask, triggers))
                 continue;
-            Collider* c = rec->ref.Get();
-            if (!ShapeGeometry::FromTransform(c->shape(), *c->transform()).OverlapsSphere(center, radius))
+            if (!GeometryOf(*rec).OverlapsSphere(center, radius))
                 continue;
+            Collider* c = const_cast<Collider*>(rec->raw);
             out.push_back(c);
             if (firstOnly)
                 break;
@@ -1235,7 +1321,7 @@ void PhysicsSystem::FixedStep(float fixedDt) {
         return;
     Impl& w = *impl_;
     w.querySynced = false;  // the step moves bodies and applies pending moves
-    w.SyncStructure();
+    w.SyncStructureIfNeeded();
     w.SyncPoses(true, fixedDt);
     w.world.stepSimulation(fixedDt, 0);
     w.WriteBack();
@@ -1263,6 +1349,7 @@ void PhysicsSystem::Register(Collider* collider) {
     auto rec = std::make_unique<ColliderRec>();
     rec->ref = collider;
     rec->raw = collider;
+    rec->transform = collider->transform();
     rec->serial = w.nextSerial++;
     w.colliderIndex[collider] = rec.get();
     w.colliders.push_back(std::move(rec));
@@ -1366,7 +1453,7 @@ bool PhysicsSystem::GetIgnoreLayerCollision(int layer1, int layer2) const {
 }
 
 void PhysicsSystem::SyncTransforms() {
-    impl_->SyncStructure();
+    impl_->SyncStructureIfNeeded();
     impl_->SyncPoses(false, 0);
 }
 

@@ -87,23 +87,15 @@ void BusStopSign::OnBusDrivingIn(StopSituation* situation) {
 }
 
 void BusStopSign::OnTouch(const engine::Value&) {
-    StopSituation* s = currentStopSituation.Get();
-    if (clicked || !s)
+    if (!stop_sign::PullIn(clicked, currentStopSituation.Get()))
         return;
-    clicked = true;
-    s->DriveInBus();
     if (auto* flip = signFlip.Get())
         flip->Play();
 }
 
 void BusStopSign::TryAnimate(bool animateIn) {
-    if (auto* c = GetComponent<engine::Collider>())
-        c->SetEnabled(animateIn);
-    if ((animateIn && state == State::In) || (!animateIn && state == State::Out))
-        return;
-    state = animateIn ? State::In : State::Out;
-    stop_sign::PlayClip(animation.Get(), animateIn ? inClip : outClip, 0.2f);
-    ToggleBlinking(animateIn);
+    if (stop_sign::Animate(this, state, animateIn, animation.Get(), inClip, outClip, 0.2f, true))
+        ToggleBlinking(animateIn);
 }
 
 void BusStopSign::ToggleBlinking(bool on) {

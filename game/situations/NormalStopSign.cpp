@@ -56,15 +56,9 @@ void NormalStopSign::OnBusDrivingIn(StopSituation*) {
 void NormalStopSign::OnTouch(const engine::Value&) {
     StopSituation* s = currentStopSituation.Get();
     engine::Debug::Log(std::string("click ") + engine::Debug::Bool(clicked) + " " + (s ? s->ToString() : ""));
-    if (clicked || !s)
-        return;
-    clicked = true;
-    s->DriveInBus();
+    stop_sign::PullIn(clicked, s);
 }
 
 void NormalStopSign::TryAnimate(bool animateIn) {
-    if ((animateIn && state == State::In) || (!animateIn && state == State::Out))
-        return;
-    state = animateIn ? State::In : State::Out;
-    stop_sign::PlayClip(animation.Get(), animateIn ? inClip : outClip, 0.0f);
+    stop_sign::Animate(this, state, animateIn, animation.Get(), inClip, outClip, 0.0f, false);
 }

@@ -27,5 +27,12 @@ void PrepareClips(engine::Animation* animation, const std::shared_ptr<engine::An
 // The clip at once (fade 0) or cross-faded, stopping every other clip.
 void PlayClip(engine::Animation* animation, const std::shared_ptr<engine::AnimationClip>& clip, float fade);
 engine::AudioSource* ChildSound(engine::Component* c, const char* name);
+// Shows or hides a sign: the sign's collider follows (when switchCollider is set) even when
+// nothing else changes; the clip plays only when the state changes. Returns whether it did.
+bool Animate(engine::Component* sign, State& state, bool animateIn, engine::Animation* animation,
+             const std::shared_ptr<engine::AnimationClip>& in, const std::shared_ptr<engine::AnimationClip>& out,
+             float fade, bool switchCollider);
+// A tap pulls the bus into the situation, once per situation. Returns whether it did.
+bool PullIn(bool& clicked, StopSituation* situation);
 
 }  // namespace stop_sign

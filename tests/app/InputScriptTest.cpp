@@ -35,6 +35,7 @@ TEST(InputScriptTest, EachCommandParses) {
         {"waitlog \"two  spaces\" 3", Kind::WaitLog, {}, 3, "two  spaces"},
         {"waitobj SocialButton 30", Kind::WaitObj, {}, 30, "SocialButton"},
         {"waitobj \"Red Box\" 2", Kind::WaitObj, {}, 2, "Red Box"},
+        {"waitfile \"cache dir/a.png\" 60", Kind::WaitFile, {}, 60, "cache dir/a.png"},
         {"screenshot out/a b.png", Kind::Screenshot, {}, 0, "out/a b.png"},
         {"quit", Kind::Quit, {}, 0, ""},
         {"  tap 5 6   # trailing comment", Kind::Tap, {5, 6}, 0, ""},

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace app {
@@ -161,6 +165,28 @@ TEST(ScriptRunnerTest, WaitObjWaitsUntilTheObjectIsOnTheScreenOrFailsTheStep) {
     EXPECT_NE(input.events[2].find("Script line 3: waitobj timed out"), std::string::npos) << input.events[2];
     EXPECT_EQ(input.events[3].substr(input.events[3].find(' ')), " quit");
     EXPECT_EQ(runner.failures(), 1);
+}
+
+TEST(ScriptRunnerTest, WaitFileWaitsUntilTheFileExistsOrFailsTheStep) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("busgame_waitfile_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "arrived.png").string();
+    RecordingInput input;
+    const std::string text = "waitfile " + file + " 5\ntap 1 1\nwaitfile " + (dir / "never").string() + " 0.5\nquit";
+    ScriptRunner runner(Script(text.c_str()), input);
+    for (input.frame = 0; input.frame < 3; ++input.frame)
+        runner.Tick(input.frame * 0.25);
+    EXPECT_TRUE(input.events.empty()) << "nothing happens while the file is missing";
+    std::ofstream(file) << "x";
+    for (; input.frame < 100 && !runner.done(); ++input.frame)
+        runner.Tick(input.frame * 0.25);
+    ASSERT_EQ(input.events.size(), 4u);
+    EXPECT_EQ(input.events[0], "3 down0 1,1");
+    EXPECT_NE(input.events[2].find("Script line 3: waitfile timed out"), std::string::npos) << input.events[2];
+    EXPECT_EQ(runner.failures(), 1);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ScriptRunnerTest, AScreenshotIsOfTheFrameBeforeTheNextCommandActs) {

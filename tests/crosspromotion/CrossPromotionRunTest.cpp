@@ -92,7 +92,9 @@ TEST_F(CrossPromotionRunTest, TeasersFillFromADevelopmentBackendOnTheLoopback) {
     data["baseInformationData"]["developmentBackendUrl"] = base + "/?";
     std::ofstream(config) << data.dump(2);
 
-    const int rc = Run("--headless --seconds 12", "BUSGAME_RESOURCES=" + resources.string());
+    const std::string script =
+        std::string(BUSGAME_SOURCE_DIR) + "/tests/crosspromotion/scripts/crosspromotion_teasers_backend.txt";
+    const int rc = Run("--headless --script " + script, "BUSGAME_RESOURCES=" + resources.string());
     server.stop();
     thread.join();
     ASSERT_EQ(rc, 0) << "see " << Path("out.txt");

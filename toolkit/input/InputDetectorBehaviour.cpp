@@ -1,6 +1,7 @@
 #include "toolkit/input/InputDetectorBehaviour.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -50,6 +51,68 @@ bool InTable(const std::vector<Ref<GameObject>>& table, ObjectId id) {
 InputDetectorBehaviour* DetectorOf(const RaycastHit& hit) {
     engine::Collider* collider = hit.collider();
     return collider ? collider->gameObject()->GetComponent<InputDetectorBehaviour>() : nullptr;
+}
+
+// Snapshots for walks whose receivers may change the walked list. The buffers are kept
+// between touches, so a steady frame allocates nothing; one level per nesting, since a
+// receiver may process a touch of its own.
+template <class T>
+class Snapshot {
+public:
+    explicit Snapshot(const std::vector<T>& from) {
+        auto& pool = Pool();
+        if (pool.depth == pool.levels.size())
+            pool.levels.push_back(std::make_unique<std::vector<T>>());
+        items_ = pool.levels[pool.depth++].get();
+        items_->assign(from.begin(), from.end());
+    }
+    ~Snapshot() {
+        items_->clear();
+        --Pool().depth;
+    }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    const std::vector<T>& items() const { return *items_; }
+
+private:
+    struct Levels {
+        std::vector<std::unique_ptr<std::vector<T>>> levels;
+        size_t depth = 0;
+    };
+    static Levels& Pool() {
+        static Levels pool;
+        return pool;
+    }
+    std::vector<T>* items_;
+};
+
+// The record of a new touch. The last one is reused when nobody kept it (receivers that
+// keep a record hold a reference to it, and then get a fresh one next time).
+std::shared_ptr<InputDetectorTouch> NewRecord() {
+    static std::shared_ptr<InputDetectorTouch> spare;
+    if (spare && spare.use_count() == 1) {
+        *spare = InputDetectorTouch{};
+        return spare;
+    }
+    spare = std::make_shared<InputDetectorTouch>();
+    return spare;
+}
+
+// Handler names made once (SendMessage takes a string).
+const std::string kOnTouch = "OnTouch";
+const std::string kOnTouchMove = "OnTouchMove";
+const std::string kOnTouchRelease = "OnTouchRelease";
+const std::string kOnTouchAndRelease = "OnTouchAndRelease";
+const std::string kOnTouchAnywhere = "OnTouchAnywhere";
+const std::string kOnTouchReleaseAnywhere = "OnTouchReleaseAnywhere";
+const std::string kOnTouchMoveAnywhere = "OnTouchMoveAnywhere";
+
+// Stable in-place sort by higher depth first, without the buffer std::stable_sort takes
+// (a handful of cameras).
+template <class T, class Depth>
+void SortByDepthDescending(std::vector<T>& items, Depth depth) {
+    for (size_t i = 1; i < items.size(); ++i)
+        for (size_t j = i; j > 0 && depth(items[j - 1]) < depth(items[j]); --j) std::swap(items[j - 1], items[j]);
 }
 
 // Drops cameras destroyed while still listed. Their owners should have removed them;
@@ -240,19 +303,19 @@ void InputDetectorBehaviour::processTouchAt(const Vector2& position, TouchPhase 
     if (RayCastCameras(Vector3(position.x, position.y, 0), hit))
         candidate = DetectorOf(hit);
 
-    auto record = std::make_shared<InputDetectorTouch>();
+    const std::shared_ptr<InputDetectorTouch> record = NewRecord();
     const Value arg = Value::FromRecord(record);
 
     if (candidate && (candidate->detectMove || phase != TouchPhase::Moved) && candidate->enabled()) {
         bool pairing = false;
-        const char* message = "OnTouchMove";
+        const std::string* message = &kOnTouchMove;
         if (phase == TouchPhase::Began) {
-            message = "OnTouch";
+            message = &kOnTouch;
             s.lastTouchedDetector = candidate;
         } else if (phase == TouchPhase::Ended) {
             pairing = s.lastTouchedDetector == candidate;
             s.lastTouchedDetector = nullptr;
-            message = "OnTouchRelease";
+            message = &kOnTouchRelease;
         }
         record->fingerId = fingerId;
         record->position = position;
@@ -262,42 +325,40 @@ void InputDetectorBehaviour::processTouchAt(const Vector2& position, TouchPhase 
         // Receivers may change the table or destroy the detector: walk a copy, and
         // skip entries removed meanwhile.
         const Ref<InputDetectorBehaviour> hitRef(candidate);
-        const std::vector<Ref<GameObject>> table = candidate->table_;
-        for (const Ref<GameObject>& entry : table) {
+        const Snapshot<Ref<GameObject>> table(candidate->table_);
+        for (const Ref<GameObject>& entry : table.items()) {
             InputDetectorBehaviour* detector = hitRef.Get();
             if (!detector)
                 break;
             GameObject* target = entry.Get();
             if (!target || !InTable(detector->table_, entry.id()))
                 continue;
-            target->SendMessage(message, arg);
+            target->SendMessage(*message, arg);
             if (pairing)
                 if (GameObject* again = entry.Get())
-                    again->SendMessage("OnTouchAndRelease", arg);
+                    again->SendMessage(kOnTouchAndRelease, arg);
         }
     }
 
     record->fingerId = fingerId;
     record->position = position;
     if (phase == TouchPhase::Began)
-        Broadcast("OnTouchAnywhere", record, false);
+        Broadcast(kOnTouchAnywhere, arg, false);
     else if (phase == TouchPhase::Ended)
-        Broadcast("OnTouchReleaseAnywhere", record, false);
+        Broadcast(kOnTouchReleaseAnywhere, arg, false);
     else
-        Broadcast("OnTouchMoveAnywhere", record, true);
+        Broadcast(kOnTouchMoveAnywhere, arg, true);
 }
 
-void InputDetectorBehaviour::Broadcast(const std::string& message,
-                                       const std::shared_ptr<InputDetectorTouch>& record, bool movesOnly) {
-    const Value arg = Value::FromRecord(record);
+void InputDetectorBehaviour::Broadcast(const std::string& message, const Value& arg, bool movesOnly) {
     // Detectors made by a receiver wait for the next touch; destroyed ones are skipped.
-    const std::vector<Ref<InputDetectorBehaviour>> detectors = State().instances;
-    for (const auto& ref : detectors) {
+    const Snapshot<Ref<InputDetectorBehaviour>> detectors(State().instances);
+    for (const auto& ref : detectors.items()) {
         InputDetectorBehaviour* detector = ref.Get();
         if (!detector || (movesOnly && !detector->detectMove))
             continue;
-        const std::vector<Ref<GameObject>> table = detector->table_;
-        for (const Ref<GameObject>& entry : table) {
+        const Snapshot<Ref<GameObject>> table(detector->table_);
+        for (const Ref<GameObject>& entry : table.items()) {
             detector = ref.Get();
             if (!detector)
                 break;  // destroyed by an earlier receiver: its table is gone
@@ -336,17 +397,16 @@ bool InputDetectorBehaviour::RayCastCameras(const Vector3& screenPosition, Rayca
     ClassState& s = State();
     PruneDestroyedCameras();
 
-    std::vector<Camera*> cameras;
+    // Kept between casts; nothing below runs game code, so one buffer serves every call.
+    static std::vector<Camera*> cameras;
+    cameras.clear();
     if (!s.exclusiveCameras.empty()) {
         // The exclusive list is kept sorted in place; equal depths keep their order.
-        std::stable_sort(
-            s.exclusiveCameras.begin(), s.exclusiveCameras.end(),
-            [](const Ref<Camera>& a, const Ref<Camera>& b) { return SortCamera(a.Get(), b.Get()) < 0; });
+        SortByDepthDescending(s.exclusiveCameras, [](const Ref<Camera>& c) { return c.Get()->depth; });
         for (auto& c : s.exclusiveCameras) cameras.push_back(c.Get());
     } else {
-        cameras = Camera::allCameras();
-        std::stable_sort(cameras.begin(), cameras.end(),
-                         [](const Camera* a, const Camera* b) { return SortCamera(a, b) < 0; });
+        for (Camera* c : Camera::allCameras()) cameras.push_back(c);
+        SortByDepthDescending(cameras, [](const Camera* c) { return c->depth; });
     }
 
     for (Camera* camera : cameras) {
@@ -354,19 +414,25 @@ bool InputDetectorBehaviour::RayCastCameras(const Vector3& screenPosition, Rayca
             continue;
         engine::Ray ray = camera->ScreenPointToRay(screenPosition);
         int layers = mask == -1 ? camera->cullingMask : mask;
-        if (!considerOnlyColliderWithScriptAttached) {
-            if (engine::Physics::Raycast(ray, hit, engine::kInfiniteRayLength, layers))
-                return true;
+        RaycastHit nearest;
+        if (!engine::Physics::Raycast(ray, nearest, engine::kInfiniteRayLength, layers))
             continue;
+        // The nearest hit is the first of the full list: when it has a detector (or any
+        // collider counts) the list is not needed.
+        if (!considerOnlyColliderWithScriptAttached || DetectorOf(nearest)) {
+            hit = nearest;
+            return true;
         }
-        std::vector<RaycastHit> hits = engine::Physics::RaycastAll(ray, engine::kInfiniteRayLength, layers);
-        std::stable_sort(hits.begin(), hits.end(),
-                         [](const RaycastHit& a, const RaycastHit& b) { return SortHits(a, b) < 0; });
-        for (const RaycastHit& h : hits) {
-            if (DetectorOf(h)) {
-                hit = h;
-                return true;
-            }
+        const std::vector<RaycastHit> hits =
+            engine::Physics::RaycastAll(ray, engine::kInfiniteRayLength, layers);
+        // The nearest hit with a detector; equal distances in list order.
+        const RaycastHit* best = nullptr;
+        for (const RaycastHit& h : hits)
+            if ((!best || SortHits(h, *best) < 0) && DetectorOf(h))
+                best = &h;
+        if (best) {
+            hit = *best;
+            return true;
         }
     }
     return false;

@@ -74,8 +74,7 @@ public:
 
 private:
     static void FramePass();
-    static void Broadcast(const std::string& message, const std::shared_ptr<InputDetectorTouch>& record,
-                          bool movesOnly);
+    static void Broadcast(const std::string& message, const engine::Value& arg, bool movesOnly);
 
     std::vector<engine::Ref<engine::GameObject>> table_;
     bool registered_ = false;

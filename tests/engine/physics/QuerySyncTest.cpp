@@ -18,12 +18,15 @@ namespace {
 
 const Ray kRay(Vector3(0, 0, -10), Vec3::forward);
 
-// Target on the ray at the origin; Aside off it, the child of Holder; a free Body.
+// Target on the ray at the origin; Aside off it, the child of Holder; a free Body; a
+// kinematic Carrier whose trigger child Sensor is off the ray too.
 struct Objects {
     GameObject* target;
     GameObject* holder;
     GameObject* aside;
     GameObject* body;
+    GameObject* carrier;
+    GameObject* sensor;
 };
 
 struct SyncCase {
@@ -50,7 +53,12 @@ TEST_P(QuerySyncTest, TheNextQuerySeesTheChange) {
     s.aside->transform()->SetParent(s.holder->transform(), true);
     s.body = MakeBox("Body", Vector3(-5, 0, 0), Vector3(1));
     s.body->AddComponent<Rigidbody>()->SetUseGravity(false);
-    Step();
+    s.carrier = GameObject::Create("Carrier");
+    s.carrier->transform()->SetPosition({-5, 0, 5});
+    s.carrier->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    s.sensor = MakeBox("Sensor", Vector3(-5, 0, 5), Vector3(1), true);
+    s.sensor->transform()->SetParent(s.carrier->transform(), true);
+    Step(3);  // resting objects keep their boxes in Bullet from here on
     ASSERT_EQ(FirstHit(), "Target");  // synced and cached
     GetParam().change(s);
     EXPECT_EQ(FirstHit(), GetParam().expected ? GetParam().expected : "none");
@@ -78,6 +86,23 @@ const SyncCase kSyncCases[] = {
     {"TargetBoxMovedOffTheRay", [](Objects& s) { s.target->GetComponent<BoxCollider>()->SetCenter({0, 5, 0}); },
      nullptr},
     {"NewBoxInFront", [](Objects&) { MakeBox("New", Vector3(0, 0, -6), Vector3(1)); }, "New"},
+    {"CarrierTeleportedBringsItsSensor", [](Objects& s) { s.carrier->transform()->SetPosition({0, 0, -5}); },
+     "Sensor"},
+    {"SensorMovedOnItsCarrier", [](Objects& s) { s.sensor->transform()->SetPosition({0, 0, -5}); }, "Sensor"},
+    {"CarrierTurnedDynamicAndTeleported",
+     [](Objects& s) {
+         s.carrier->GetComponent<Rigidbody>()->SetIsKinematic(false);
+         s.carrier->transform()->SetPosition({0, 0, -5});
+     },
+     "Sensor"},
+    {"SensorOnAnIgnoredLayer",
+     [](Objects& s) {
+         s.sensor->transform()->SetPosition({0, 0, -5});
+         s.sensor->SetLayer("Ignore Raycast");
+     },
+     "Target"},
+    {"TargetBecomesATriggerTheRayStillHits",
+     [](Objects& s) { s.target->GetComponent<BoxCollider>()->SetIsTrigger(true); }, "Target"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, QuerySyncTest, testing::ValuesIn(kSyncCases),
