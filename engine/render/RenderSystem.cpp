@@ -224,9 +224,23 @@ void RenderSystem::CullGroup(Group& g, int anyMask, std::vector<Change>& changes
     if (batch) {
         const Transform* root = batch->transform();
         const uint64_t epoch = Mesh::boundsEpoch();
-        if (!g.boxValid || root->subtreeVersion() != g.subtreeVersion || epoch != g.meshEpoch) {
+        bool stale = !g.boxValid || epoch != g.meshEpoch;
+        if (!stale && root->subtreeVersion() != g.subtreeVersion) {
+            // Something under the batch moved: the box stands unless a member did (a
+            // bird or a cable under a patch moves every frame).
+            for (const Entry& e : g.members)
+                if (e.transform->worldVersion() != e.boxVersion) {
+                    stale = true;
+                    break;
+                }
+            g.subtreeVersion = root->subtreeVersion();
+        }
+        if (stale) {
             Bounds box = BoundsOf(g.members.front());
-            for (Entry& e : g.members) box.Encapsulate(BoundsOf(e));
+            for (Entry& e : g.members) {
+                box.Encapsulate(BoundsOf(e));
+                e.boxVersion = e.transform->worldVersion();
+            }
             g.box = Padded(box);
             g.subtreeVersion = root->subtreeVersion();
             g.meshEpoch = epoch;

@@ -12,8 +12,8 @@
 //
 // The pass keeps, between frames, which renderers can be seen at all (rebuilt when
 // components, activation, layers or the set of renderers change) and tests the members
-// of each static batch together: one box around them all, which stands while nothing
-// in the batch's subtree moves and no mesh bounds change. A batch wholly outside every
+// of each static batch together: one box around them all, which stands while none of
+// its members moves and no mesh bounds change. A batch wholly outside every
 // view, or wholly inside one that shows all its layers, decides its members without
 // looking at them, and costs nothing when that outcome is the same as last time.
 #include <array>
@@ -82,6 +82,7 @@ private:
         uint8_t plane = 0;  // the plane that rejected it last: tried first
         uint64_t worldVersion = 0;
         uint64_t meshEpoch = 0;
+        uint64_t boxVersion = 0;  // the world version its group's box was built with
         Bounds bounds;
     };
     const Bounds& BoundsOf(Entry& e);
