@@ -54,9 +54,23 @@ Bounds Collider::bounds() const {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    for (Transform* t = transform(); t; t = t->parent())
-        if (Rigidbody* body = t->gameObject()->GetComponent<Rigidbody>())
+    // A body found but gone since (freed while it was being destroyed) means a new search:
+    // the next body up takes its place.
+    if (attachedStamp_ == detail::StateStamp()) {
+        Rigidbody* body = attachedBody_.Get();
+        if (body || !attachedFound_)
             return body;
+    }
+    attachedStamp_ = detail::StateStamp();
+    attachedBody_ = nullptr;
+    attachedFound_ = false;
+    for (Transform* t = transform(); t; t = t->parent()) {
+        if (Rigidbody* body = t->gameObject()->GetComponent<Rigidbody>()) {
+            attachedBody_ = body;
+            attachedFound_ = true;
+            return body;
+        }
+    }
     return nullptr;
 }
 

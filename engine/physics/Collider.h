@@ -6,6 +6,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -59,6 +60,10 @@ private:
     bool isTrigger_ = false;
     uint32_t shapeVersion_ = 0;  // bumped on every change physics must rebuild for
     uint32_t contactEpoch_ = 0;  // bumped when the collider's contact pairs are dropped
+    // attachedRigidbody() as of a state stamp: parents and components change only with it.
+    mutable Ref<Rigidbody> attachedBody_;
+    mutable uint64_t attachedStamp_ = 0;
+    mutable bool attachedFound_ = false;
 };
 
 }  // namespace engine

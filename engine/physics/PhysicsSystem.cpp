@@ -150,6 +150,11 @@ struct ColliderRec {
     uint64_t geometryVersion = 0;
     uint32_t geometryShapeVersion = 0;
     bool geometryValid = false;
+
+    // Which contact callbacks the components that hear this collider declare, as of a
+    // state stamp (components and parents change only with it).
+    uint16_t receiverBits = 0;
+    uint64_t receiverStamp = 0;
 };
 
 // Solid convex colliders of a body form its compound; its triggers and mesh colliders
@@ -1054,10 +1059,34 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     // One side of an event: every component of the collider's object, and of its body's
     // object when that is another one, over a snapshot taken now. Components whose class
     // has no such callback would run the empty default: they are left out.
+    static uint16_t ReceiverBits(ColliderRec& rec, Collider& self) {
+        if (rec.receiverStamp == detail::StateStamp())
+            return rec.receiverBits;
+        constexpr uint16_t kContactBits[] = {detail::kCallTriggerEnter,   detail::kCallTriggerStay,
+                                             detail::kCallTriggerExit,    detail::kCallCollisionEnter,
+                                             detail::kCallCollisionStay, detail::kCallCollisionExit};
+        uint16_t bits = 0;
+        auto add = [&](const GameObject* go) {
+            for (const Component* comp : go->components())
+                for (uint16_t bit : kContactBits)
+                    if (comp->HasCallback(bit))
+                        bits |= bit;
+        };
+        add(self.gameObject());
+        if (Rigidbody* rb = self.attachedRigidbody(); rb && rb->gameObject() != self.gameObject())
+            add(rb->gameObject());
+        rec.receiverStamp = detail::StateStamp();
+        rec.receiverBits = bits;
+        return bits;
+    }
+
     void DeliverSide(const ContactEvent& e, bool sideA, const std::vector<ContactPointData>& points) {
         Collider* self = sideA ? e.a.Get() : e.b.Get();
         Collider* other = sideA ? e.b.Get() : e.a.Get();
         const uint16_t bit = CallbackBit(e);
+        // Nobody on either object declares this callback: nothing to snapshot or build.
+        if (ColliderRec* rec = Find(self); rec && !(ReceiverBits(*rec, *self) & bit))
+            return;
         std::vector<Ref<Component>> receivers;
         receivers.swap(receiverScratch);  // a nested delivery takes a fresh list
         receivers.clear();

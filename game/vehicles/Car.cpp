@@ -109,7 +109,14 @@ void Car::DoUpdate(float dt) {
 bool Car::CastGround(const Vector3& origin, const Vector3& direction, engine::RaycastHit& hit) const {
     if (groundRaycast)
         return groundRaycast(origin, direction, hit, engine::kInfiniteRayLength, allButInsideMask);
-    // Trigger volumes on the road (stop situations, markers) are not ground.
+    // Trigger volumes on the road (stop situations, markers) are not ground. The nearest
+    // hit within a few metres is the nearest of the whole ray: the short cast, far cheaper
+    // in the broadphase, answers whenever the ground is near.
+    const float near = raycastOffset + groundStickDistance + 2.0f;
+    if (near > 0.0f && near < engine::kInfiniteRayLength &&
+        engine::Physics::Raycast(origin, direction, hit, near, allButInsideMask,
+                                 engine::QueryTriggerInteraction::Ignore))
+        return true;
     return engine::Physics::Raycast(origin, direction, hit, engine::kInfiniteRayLength, allButInsideMask,
                                     engine::QueryTriggerInteraction::Ignore);
 }
@@ -166,10 +173,13 @@ void Car::DoFixedUpdate(float dt) {
     }
 
     float rate = steer;
-    if (auto* w = whiskers.Get()) {
+    // One look through the whiskers serves both the check and the turn (nothing moves
+    // in between); ignored whiskers add nothing, so they need no look.
+    if (auto* w = whiskers.Get(); w && !ignoreWhiskers) {
         Vector3 n, pt;
-        if (w->GetEvadingDirection(n, pt) != CarWhiskers::EvadeDirection::None)
-            rate += GetEvadeDegreeSecond(n);
+        const CarWhiskers::EvadeDirection d = w->GetEvadingDirection(n, pt);
+        if (d != CarWhiskers::EvadeDirection::None)
+            rate += EvadeDegreeSecond(d, pt);
     }
     lastEffectiveSteer = rate;
     p->Rotate(engine::Vec3::up, rate * dt * engine::Mathf::Rad2Deg, engine::Space::Self);
@@ -196,7 +206,10 @@ float Car::GetEvadeDegreeSecond(Vector3& normal) {
     if (!w)
         return 0.0f;
     Vector3 point;
-    const CarWhiskers::EvadeDirection d = w->GetEvadingDirection(normal, point);
+    return EvadeDegreeSecond(w->GetEvadingDirection(normal, point), point);
+}
+
+float Car::EvadeDegreeSecond(CarWhiskers::EvadeDirection d, const Vector3& point) const {
     float result = 0.0f;
     switch (d) {
         case CarWhiskers::EvadeDirection::Left:

@@ -13,11 +13,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/vehicles/CarWhiskers.h"
 
 namespace engine {
 class Rigidbody;
 }
-class CarWhiskers;
 
 class Car : public engine::Behaviour {
 public:
@@ -105,4 +105,6 @@ private:
     bool CastGround(const engine::Vector3& origin, const engine::Vector3& direction,
                     engine::RaycastHit& hit) const;
     float SpeedRatio() const;
+    // The turn for a direction the whiskers reported, with the point they hit.
+    float EvadeDegreeSecond(CarWhiskers::EvadeDirection d, const engine::Vector3& point) const;
 };

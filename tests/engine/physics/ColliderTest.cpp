@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -69,6 +72,74 @@ TEST_F(ColliderTest, AttachedRigidbodyIsTheNearestOnTheWayUp) {
     leaf->transform()->SetParent(nullptr);
     EXPECT_EQ(leaf->GetComponent<Collider>()->attachedRigidbody(), nullptr);
 }
+
+// attachedRigidbody is cached; each change below must show in the next read, the same
+// as a fresh walk up the parents.
+Rigidbody* WalkedBody(const Collider* c) {
+    for (Transform* t = c->transform(); t; t = t->parent())
+        if (Rigidbody* body = t->gameObject()->GetComponent<Rigidbody>())
+            return body;
+    return nullptr;
+}
+
+// Root (outer body) -> Mid -> Leaf (collider); Other (a body) elsewhere.
+struct BodyTree {
+    GameObject* root;
+    GameObject* mid;
+    GameObject* leaf;
+    GameObject* other;
+};
+
+struct AttachCase {
+    const char* name;
+    std::function<void(BodyTree&)> change;
+    const char* expected;  // the body's object, nullptr for none
+};
+
+class AttachedBodyTest : public WorldTest, public testing::WithParamInterface<AttachCase> {};
+
+TEST_P(AttachedBodyTest, TheNextReadSeesTheChange) {
+    BodyTree t;
+    t.root = GameObject::Create("Root");
+    t.root->AddComponent<Rigidbody>();
+    t.mid = GameObject::Create("Mid", t.root->transform());
+    t.leaf = MakeBox("Leaf", Vector3(0));
+    t.leaf->transform()->SetParent(t.mid->transform(), false);
+    t.other = GameObject::Create("Other");
+    t.other->AddComponent<Rigidbody>();
+    Collider* c = t.leaf->GetComponent<Collider>();
+    ASSERT_EQ(c->attachedRigidbody(), t.root->GetComponent<Rigidbody>());  // cached
+    GetParam().change(t);
+    Rigidbody* body = c->attachedRigidbody();
+    EXPECT_EQ(body, WalkedBody(c));
+    EXPECT_EQ(body ? body->gameObject()->name() : "none", GetParam().expected ? GetParam().expected : "none");
+}
+
+const AttachCase kAttachCases[] = {
+    {"InnerBodyAdded", [](BodyTree& t) { t.mid->AddComponent<Rigidbody>(); }, "Mid"},
+    {"OwnBodyAdded", [](BodyTree& t) { t.leaf->AddComponent<Rigidbody>(); }, "Leaf"},
+    {"MovedUnderAnotherBody", [](BodyTree& t) { t.leaf->transform()->SetParent(t.other->transform()); }, "Other"},
+    {"MidMovedUnderAnotherBody", [](BodyTree& t) { t.mid->transform()->SetParent(t.other->transform()); },
+     "Other"},
+    {"TakenOutOfTheTree", [](BodyTree& t) { t.leaf->transform()->SetParent(nullptr); }, nullptr},
+    {"OuterBodyDestroyed",
+     [](BodyTree& t) {
+         Destroy(t.root->GetComponent<Rigidbody>());
+         World::Current().Step(0.02f);
+     },
+     nullptr},
+    {"InnerBodyAddedThenDestroyed",
+     [](BodyTree& t) {
+         auto* inner = t.mid->AddComponent<Rigidbody>();
+         (void)t.leaf->GetComponent<Collider>()->attachedRigidbody();
+         Destroy(inner);
+         World::Current().Step(0.02f);
+     },
+     "Root"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, AttachedBodyTest, testing::ValuesIn(kAttachCases),
+                         [](const testing::TestParamInfo<AttachCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ColliderTest, ReparentedColliderLeavesOneBodyForAnother) {
     Physics::SetGravity(Vector3(0));

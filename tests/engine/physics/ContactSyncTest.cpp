@@ -94,4 +94,43 @@ const RestCase kRestCases[] = {
 INSTANTIATE_TEST_SUITE_P(Changes, ContactSyncTest, testing::ValuesIn(kRestCases),
                          [](const testing::TestParamInfo<RestCase>& info) { return std::string(info.param.name); });
 
+// Who hears a contact is worked out once per state change: a listener added or removed
+// while a pair stays in touch, on the collider's object or on its body's, hears from the
+// next step on, or no more.
+class StayListener : public Behaviour {
+public:
+    int stays = 0;
+    void OnTriggerStay(Collider*) override { ++stays; }
+};
+
+using ContactReceiverTest = WorldTest;
+
+TEST_F(ContactReceiverTest, ListenersAddedOrRemovedDuringAContactHearTheNextStep) {
+    MakeBox("Volume", Vector3(0), Vector3(2), true);
+    GameObject* carrier = GameObject::Create("Carrier");
+    carrier->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* ball = MakeSphere("Ball", Vector3(0.5f, 0, 0), 0.25f);
+    ball->transform()->SetParent(carrier->transform(), true);
+    Step(3);  // touching, nobody listening
+
+    auto* onBall = ball->AddComponent<StayListener>();
+    Step();
+    EXPECT_EQ(onBall->stays, 1);
+    auto* onCarrier = carrier->AddComponent<StayListener>();
+    Step();
+    EXPECT_EQ(onBall->stays, 2);
+    EXPECT_EQ(onCarrier->stays, 1);
+    Destroy(onBall);
+    Step(2);
+    EXPECT_EQ(onCarrier->stays, 3);
+    // Off its body: the carrier's listener no longer hears the ball.
+    ball->transform()->SetParent(nullptr, true);
+    ball->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Step(2);
+    EXPECT_EQ(onCarrier->stays, 3);
+    auto* again = ball->AddComponent<StayListener>();
+    Step();
+    EXPECT_EQ(again->stays, 1);
+}
+
 }  // namespace

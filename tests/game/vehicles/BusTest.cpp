@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -304,6 +305,36 @@ TEST_F(BusTest, SetPositionWithZeroDirectionKeepsTheHeading) {
     rig.bus->SetPosition(Vector3(1, 0, 0), Vector3(0));
     EXPECT_NEAR(rig.root->transform()->forward().x, 1.0f, 1e-5f);
     EXPECT_NEAR(rig.root->transform()->position().x, 1.0f, 1e-5f);
+}
+
+// A teleport of a bus that rested for a while is seen by the very next query: its box
+// and the trigger of a part that rides on it, at the new place and no longer at the old.
+TEST_F(BusTest, QueriesRightAfterATeleportSeeTheBusAndItsPartsThere) {
+    BusRig rig = MakeBus();
+    auto* part = engine::GameObject::Create("Part", rig.root->transform());
+    part->transform()->SetLocalPosition(Vector3(0, 3, 2));
+    auto* trigger = part->AddComponent<engine::BoxCollider>();
+    trigger->SetSize(Vector3(1));
+    trigger->SetIsTrigger(true);
+    Step(10);
+    auto firstHit = [](const Vector3& from) -> std::string {
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(engine::Ray(from, engine::Vec3::down), hit, 100.0f,
+                                      engine::Physics::AllLayers, engine::QueryTriggerInteraction::Collide))
+            return "none";
+        return hit.collider()->gameObject()->name();
+    };
+    ASSERT_EQ(firstHit(Vector3(0, 10, 2)), "Part");
+    ASSERT_EQ(firstHit(Vector3(0, 10, -2)), "Bus");
+
+    rig.bus->SetPosition(Vector3(40, 0, 0), Vector3(0, 0, 1));
+    EXPECT_EQ(firstHit(Vector3(40, 10, 2)), "Part");
+    EXPECT_EQ(firstHit(Vector3(40, 10, -2)), "Bus");
+    EXPECT_EQ(firstHit(Vector3(0, 10, 2)), "none");
+    EXPECT_EQ(firstHit(Vector3(0, 10, -2)), "none");
+    // Turned about: the part is now behind the bus's centre.
+    rig.bus->SetPosition(Vector3(40, 0, 0), Vector3(0, 0, -1));
+    EXPECT_EQ(firstHit(Vector3(40, 10, -2)), "Part");
 }
 
 TEST_F(BusTest, StartCollectsSeatsAndHoldsPartCollidersAsKinematicBodies) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
@@ -307,6 +308,59 @@ TEST_F(CarTest, DrivesAlongTheGroundAndTurnsRight) {
     EXPECT_GT(f.x, 0.5f);  // about one radian to the right
     EXPECT_NEAR(rig.root->transform()->position().y, 0.0f, 0.02f);
     EXPECT_GT(rig.root->transform()->position().x, 0.5f);
+}
+
+// The ground rays on real colliders: the nearest ground along the whole ray counts,
+// however far below, and trigger volumes and inside items on the way are not ground.
+struct RealGroundCase {
+    const char* name;
+    float groundTop;      // top face of the ground under the car
+    bool triggerOnTheWay;  // a trigger volume just under the car
+    bool insideItemOnTheWay;
+    bool sticks;  // the car stays at y 0 (else it falls)
+};
+
+class CarRealGroundTest : public CarTest, public ::testing::WithParamInterface<RealGroundCase> {};
+
+TEST_P(CarRealGroundTest, NearestGroundAlongTheWholeRay) {
+    const RealGroundCase& c = GetParam();
+    StaticBox("Ground", Vector3(0, c.groundTop - 0.5f, 0), Vector3(50, 1, 50));
+    if (c.triggerOnTheWay)
+        StaticBox("Volume", Vector3(0, -0.3f, 1), Vector3(6, 0.4f, 6))->GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    if (c.insideItemOnTheWay)
+        StaticBox("Item", Vector3(0, -0.3f, 1), Vector3(6, 0.4f, 6))->SetLayer("insideitems");
+    CarRig rig = StartedCar();
+    rig.root->transform()->SetPosition(Vector3(0));
+    rig.car->gravity = 0.0f;
+    rig.car->DoFixedUpdate(0.02f);
+    EXPECT_TRUE(rig.car->IsAboveRoad());
+    if (c.sticks) {
+        EXPECT_NEAR(rig.root->transform()->position().y, c.groundTop, 1e-4f);
+        EXPECT_EQ(rig.car->gravity, 0.0f);
+    } else {
+        EXPECT_LT(rig.root->transform()->position().y, 0.0f);
+        EXPECT_GT(rig.car->gravity, 0.0f);
+    }
+}
+
+const RealGroundCase kRealGroundCases[] = {
+    {"GroundAtTheWheels", 0.0f, false, false, true},
+    {"GroundJustWithinStickDistance", -0.05f, false, false, true},
+    {"GroundAMetreBelow", -1.0f, false, false, false},
+    {"GroundFarBelow", -40.0f, false, false, false},
+    {"GroundFarBelowUnderATrigger", -40.0f, true, false, false},
+    {"GroundFarBelowUnderAnInsideItem", -40.0f, false, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CarRealGroundTest, ::testing::ValuesIn(kRealGroundCases),
+                         [](const ::testing::TestParamInfo<RealGroundCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(CarTest, NoGroundAtAllIsNotAboveTheRoad) {
+    CarRig rig = StartedCar();
+    rig.car->DoFixedUpdate(0.02f);
+    EXPECT_FALSE(rig.car->IsAboveRoad());
 }
 
 }  // namespace

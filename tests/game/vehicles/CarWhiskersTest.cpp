@@ -232,4 +232,22 @@ TEST_F(CarWhiskersTest, PhysicsStepAddsTheEvadeToTheTurn) {
     EXPECT_GT(rig.root->transform()->forward().x, 0.0f);
 }
 
+// The step looks through the whiskers once and turns by exactly the rate the car
+// reports for the same view; ignored whiskers add nothing.
+TEST_F(CarWhiskersTest, PhysicsStepTurnsByTheReportedEvadeRate) {
+    StaticBox("Obstacle", Vector3(2.0f, 0.5f, 4.5f), Vector3(0.6f, 2, 0.6f));
+    rig.car->velocity = rig.car->origMaxSpeed;
+    rig.car->steer = 0.25f;
+    Vector3 normal;
+    const float expected = rig.car->GetEvadeDegreeSecond(normal);
+    ASSERT_LT(expected, 0.0f);  // away from the right obstacle
+    rig.car->DoFixedUpdate(0.02f);
+    EXPECT_FLOAT_EQ(rig.car->GetLastEffectiveSteer(), 0.25f + expected);
+
+    rig.root->transform()->SetRotation(engine::Quat::identity());
+    rig.car->ignoreWhiskers = true;
+    rig.car->DoFixedUpdate(0.02f);
+    EXPECT_FLOAT_EQ(rig.car->GetLastEffectiveSteer(), 0.25f);
+}
+
 }  // namespace
