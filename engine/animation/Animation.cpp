@@ -547,13 +547,16 @@ void Animation::ApplyPose(bool /*includeEnding*/) {
             return a.component < b.component;
         return *a.property < *b.property;
     };
-    std::sort(k.parts.begin(), k.parts.end(), [&](const PoseScratch::Part& a, const PoseScratch::Part& b) {
+    auto partLess = [&](const PoseScratch::Part& a, const PoseScratch::Part& b) {
         if (keyLess(a, b))
             return true;
         if (keyLess(b, a))
             return false;
         return a.seq < b.seq;
-    });
+    };
+    // One clip on one object usually lists its curves in key order already.
+    if (!std::is_sorted(k.parts.begin(), k.parts.end(), partLess))
+        std::sort(k.parts.begin(), k.parts.end(), partLess);
 
     for (size_t i = 0; i < k.parts.size();) {
         size_t j = i + 1;

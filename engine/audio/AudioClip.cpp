@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
@@ -48,7 +49,70 @@ std::string StemOf(std::string_view name) {
     return std::string(stem);
 }
 
+// Clips made or decoded before. A new clip of the same sound shares its sample block (a
+// block never changes: SetData swaps in a copy), so a scene built again neither
+// synthesises nor decodes its sounds again. Bounded: past the budget the oldest go.
+class SoundCache {
+public:
+    // The cached clip for the key; for decoded sounds only when the bytes are the same.
+    const AudioClip* Find(const std::string& key, const std::vector<uint8_t>* bytes) {
+        std::lock_guard lock(mutex_);
+        for (const Entry& e : entries_)
+            if (e.key == key && (!bytes || e.bytes == *bytes))
+                return e.clip.get();
+        return nullptr;
+    }
+    void Add(std::string key, std::vector<uint8_t> bytes, const AudioClip& clip) {
+        const size_t cost = clip.data()->size() * sizeof(float) + bytes.size();
+        if (cost > kBudget / 8)
+            return;
+        std::lock_guard lock(mutex_);
+        std::erase_if(entries_, [&](const Entry& e) {
+            if (e.key != key)
+                return false;
+            total_ -= e.cost;
+            return true;
+        });
+        while (!entries_.empty() && total_ + cost > kBudget) {
+            total_ -= entries_.front().cost;
+            entries_.erase(entries_.begin());
+        }
+        entries_.push_back({std::move(key), std::move(bytes), std::make_unique<AudioClip>(clip), cost});
+        total_ += cost;
+    }
+
+private:
+    static constexpr size_t kBudget = size_t(32) << 20;
+    struct Entry {
+        std::string key;
+        std::vector<uint8_t> bytes;
+        std::unique_ptr<AudioClip> clip;
+        size_t cost;
+    };
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+    size_t total_ = 0;
+};
+
+SoundCache& Cache() {
+    static SoundCache cache;
+    return cache;
+}
+
+void AppendBits(std::string& key, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    key += std::to_string(bits);
+    key += ',';
+}
+
 }  // namespace
+
+AudioClipPtr AudioClip::Renamed(std::string name, const AudioClip& from) {
+    AudioClipPtr clip(new AudioClip(from));
+    clip->name_ = std::move(name);
+    return clip;
+}
 
 AudioClip::AudioClip(std::string name, std::vector<float> data, int channels, int frequency)
     : name_(std::move(name)), channels_(std::max(1, channels)), frequency_(std::max(0, frequency)) {
@@ -83,6 +147,12 @@ AudioClipPtr AudioClip::Chord(std::string name, const std::vector<float>& hz, fl
                               int frequency) {
     if (frequency < 1)
         return nullptr;
+    std::string key = "chord:" + std::to_string(frequency) + ':';
+    AppendBits(key, seconds);
+    AppendBits(key, amplitude);
+    for (float f : hz) AppendBits(key, f);
+    if (const AudioClip* made = Cache().Find(key, nullptr))
+        return Renamed(std::move(name), *made);
     const int frames = FramesFor(seconds, frequency);
     std::vector<float> data(static_cast<size_t>(frames), 0.0f);
     const float perTone = hz.empty() ? 0.0f : amplitude / static_cast<float>(hz.size());
@@ -91,7 +161,10 @@ AudioClipPtr AudioClip::Chord(std::string name, const std::vector<float>& hz, fl
         for (float f : hz) v += std::sin(kTwoPi * f * i / frequency);
         data[i] = static_cast<float>(v) * perTone * Envelope(i, frames, frequency);
     }
-    return FromSamples(std::move(name), std::move(data), 1, frequency);
+    AudioClipPtr clip = FromSamples(std::move(name), std::move(data), 1, frequency);
+    if (clip)
+        Cache().Add(std::move(key), {}, *clip);
+    return clip;
 }
 
 AudioClipPtr AudioClip::Noise(std::string name, float seconds, float amplitude, uint32_t seed,
@@ -267,7 +340,13 @@ AudioClipPtr AudioClip::Load(std::string_view resourceName) {
     auto bytes = Resources::LoadBytes(resourceName);
     if (!bytes)
         return nullptr;
-    return Decode(StemOf(resourceName), *bytes);
+    std::string key = "resource:" + std::string(resourceName);
+    if (const AudioClip* decoded = Cache().Find(key, &*bytes))
+        return Renamed(StemOf(resourceName), *decoded);
+    AudioClipPtr clip = Decode(StemOf(resourceName), *bytes);
+    if (clip)
+        Cache().Add(std::move(key), std::move(*bytes), *clip);
+    return clip;
 }
 
 bool AudioClip::GetData(std::vector<float>& out, int offsetSamples) const {

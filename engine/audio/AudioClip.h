@@ -66,6 +66,8 @@ public:
 
 private:
     AudioClip(std::string name, std::vector<float> data, int channels, int frequency);
+    // A new clip on the same sample block.
+    static AudioClipPtr Renamed(std::string name, const AudioClip& from);
 
     std::string name_;
     std::shared_ptr<const std::vector<float>> data_;

@@ -211,9 +211,19 @@ struct PairEntry {
     PairState state;
 };
 
+// Bullet's default pools hold 4,096 contact manifolds and collision algorithms, 4 MB
+// cleared when each world is made (a scene load); a scene has a few dozen touching
+// pairs, and past the pools Bullet allocates one by one with the same results.
+static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct PhysicsSystem::Impl : btOverlapFilterCallback {
     PhysicsSystem* owner = nullptr;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -129,7 +129,11 @@ void RenderSystem::RebuildLists(std::vector<Change>& changes) {
             }
             continue;
         }
-        const Entry entry{r, LayerBit(r)};
+        Entry entry{};
+        entry.renderer = r;
+        entry.transform = r->transform();
+        entry.bit = LayerBit(r);
+        entry.cacheBounds = r->kind() == Renderer::Kind::Mesh;
         StaticBatch* batch = nullptr;
         if (r->kind() == Renderer::Kind::Mesh) {
             batch = static_cast<MeshRenderer*>(r)->batch_.Get();
@@ -162,13 +166,47 @@ void RenderSystem::RebuildLists(std::vector<Change>& changes) {
     listsValid_ = true;
 }
 
-void RenderSystem::Decide(const Entry& e, int anyMask, std::vector<Change>& changes) {
+const Bounds& RenderSystem::BoundsOf(Entry& e) {
+    if (!e.cacheBounds) {
+        e.bounds = e.renderer->bounds();
+        return e.bounds;
+    }
+    const uint64_t version = e.transform->worldVersion();
+    const uint64_t epoch = Mesh::boundsEpoch();
+    if (e.worldVersion != version || e.meshEpoch != epoch) {
+        e.bounds = e.renderer->bounds();
+        e.worldVersion = version;
+        e.meshEpoch = epoch;
+    }
+    return e.bounds;
+}
+
+bool RenderSystem::InView(const std::array<Plane, 6>& planes, const Bounds& b, uint8_t& hint) const {
+    // TestPlanesAABB's test, starting where it failed last time: the same answer, and
+    // what stays out of view is usually rejected by its first plane.
+    auto outside = [&b](const Plane& p) {
+        float r = b.extents.x * std::fabs(p.normal.x) + b.extents.y * std::fabs(p.normal.y) +
+                  b.extents.z * std::fabs(p.normal.z);
+        float d = glm::dot(p.normal, b.center) + p.distance;
+        return d + r < 0;
+    };
+    if (outside(planes[hint]))
+        return false;
+    for (uint8_t i = 0; i < planes.size(); ++i)
+        if (i != hint && outside(planes[i])) {
+            hint = i;
+            return false;
+        }
+    return true;
+}
+
+void RenderSystem::Decide(Entry& e, int anyMask, std::vector<Change>& changes) {
     Renderer* r = e.renderer;
     bool visible = false;
     if (anyMask & e.bit) {
-        const Bounds b = r->bounds();
+        const Bounds& b = BoundsOf(e);
         for (const View& v : views_)
-            if ((v.mask & e.bit) && GeometryUtility::TestPlanesAABB(v.planes, b)) {
+            if ((v.mask & e.bit) && InView(v.planes, b, e.plane)) {
                 visible = true;
                 break;
             }
@@ -186,9 +224,23 @@ void RenderSystem::CullGroup(Group& g, int anyMask, std::vector<Change>& changes
     if (batch) {
         const Transform* root = batch->transform();
         const uint64_t epoch = Mesh::boundsEpoch();
-        if (!g.boxValid || root->subtreeVersion() != g.subtreeVersion || epoch != g.meshEpoch) {
-            Bounds box = g.members.front().renderer->bounds();
-            for (const Entry& e : g.members) box.Encapsulate(e.renderer->bounds());
+        bool stale = !g.boxValid || epoch != g.meshEpoch;
+        if (!stale && root->subtreeVersion() != g.subtreeVersion) {
+            // Something under the batch moved: the box stands unless a member did (a
+            // bird or a cable under a patch moves every frame).
+            for (const Entry& e : g.members)
+                if (e.transform->worldVersion() != e.boxVersion) {
+                    stale = true;
+                    break;
+                }
+            g.subtreeVersion = root->subtreeVersion();
+        }
+        if (stale) {
+            Bounds box = BoundsOf(g.members.front());
+            for (Entry& e : g.members) {
+                box.Encapsulate(BoundsOf(e));
+                e.boxVersion = e.transform->worldVersion();
+            }
             g.box = Padded(box);
             g.subtreeVersion = root->subtreeVersion();
             g.meshEpoch = epoch;
@@ -211,7 +263,7 @@ void RenderSystem::CullGroup(Group& g, int anyMask, std::vector<Change>& changes
             }
     }
     if (outcome == State::Mixed) {
-        for (const Entry& e : g.members) Decide(e, anyMask, changes);
+        for (Entry& e : g.members) Decide(e, anyMask, changes);
     } else if (outcome != g.state) {
         const bool visible = outcome == State::Shown;
         for (const Entry& e : g.members)
@@ -242,7 +294,7 @@ void RenderSystem::UpdateVisibility() {
         listRegistryVersion_ != Renderer::registryVersion())
         RebuildLists(changes);
     for (Group& g : groups_) CullGroup(g, anyMask, changes);
-    for (const Entry& e : loose_) Decide(e, anyMask, changes);
+    for (Entry& e : loose_) Decide(e, anyMask, changes);
     if (!std::is_sorted(changes.begin(), changes.end(),
                         [](const Change& a, const Change& b) { return a.serial < b.serial; }))
         std::sort(changes.begin(), changes.end(),

@@ -12,8 +12,8 @@
 //
 // The pass keeps, between frames, which renderers can be seen at all (rebuilt when
 // components, activation, layers or the set of renderers change) and tests the members
-// of each static batch together: one box around them all, which stands while nothing
-// in the batch's subtree moves and no mesh bounds change. A batch wholly outside every
+// of each static batch together: one box around them all, which stands while none of
+// its members moves and no mesh bounds change. A batch wholly outside every
 // view, or wholly inside one that shows all its layers, decides its members without
 // looking at them, and costs nothing when that outcome is the same as last time.
 #include <array>
@@ -31,6 +31,7 @@ class Camera;
 class Component;
 class Renderer;
 class StaticBatch;
+class Transform;
 
 class RenderSystem : public WorldSystem {
 public:
@@ -70,11 +71,22 @@ private:
     std::vector<Ref<Camera>> cameras_;
     std::vector<Camera*> cameraScratch_;
 
-    // A renderer that can be seen (enabled, on an active object, alive) and its layer bit.
+    // A renderer that can be seen (enabled, on an active object, alive), its layer bit,
+    // and for mesh renderers the bounds for the world version and mesh epoch they were
+    // taken at (a mesh renderer's bounds depend on nothing else while the lists stand).
     struct Entry {
         Renderer* renderer;
+        const Transform* transform;
         int bit;
+        bool cacheBounds;
+        uint8_t plane = 0;  // the plane that rejected it last: tried first
+        uint64_t worldVersion = 0;
+        uint64_t meshEpoch = 0;
+        uint64_t boxVersion = 0;  // the world version its group's box was built with
+        Bounds bounds;
     };
+    const Bounds& BoundsOf(Entry& e);
+    bool InView(const std::array<Plane, 6>& planes, const Bounds& b, uint8_t& hint) const;
     // The members of one static batch, tested through one box.
     struct Group {
         Ref<StaticBatch> batch;
@@ -88,7 +100,7 @@ private:
         enum class State : uint8_t { Unknown, Hidden, Shown, Mixed } state = State::Unknown;
     };
     void RebuildLists(std::vector<Change>& changes);
-    void Decide(const Entry& e, int anyMask, std::vector<Change>& changes);
+    void Decide(Entry& e, int anyMask, std::vector<Change>& changes);
     void CullGroup(Group& g, int anyMask, std::vector<Change>& changes);
     std::vector<Entry> loose_;
     std::vector<Group> groups_;

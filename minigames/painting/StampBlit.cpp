@@ -121,10 +121,12 @@ PreparedStamp::PreparedStamp(const Color* stamp, size_t count, int width, int he
     const size_t w = static_cast<size_t>(width);
     planes_.assign(static_cast<size_t>(height) * 4 * w, 0.0f);
     spans_.assign(static_cast<size_t>(height), {});
+    opaque_.assign(static_cast<size_t>(height), {});
     for (int row = 0; row < height; ++row) {
         float* planes[4];
         for (int c = 0; c < 4; ++c) planes[c] = planes_.data() + (static_cast<size_t>(row) * 4 + c) * w;
         PreparedStamp::Span span{width, 0};
+        PreparedStamp::Span run, best;
         for (int col = 0; col < width; ++col) {
             const Color s = StampAt(stamp, count, static_cast<size_t>(row) * w + static_cast<size_t>(col));
             const float v[4] = {s.r, s.g, s.b, s.a};
@@ -139,8 +141,18 @@ PreparedStamp::PreparedStamp(const Color* stamp, size_t count, int width, int he
                 span.begin = std::min(span.begin, col);
                 span.end = col + 1;
             }
+            if (!(s.a >= 0.0f))
+                alphaNonNegative_ = false;
+            if (s.a == 1.0f) {
+                if (run.end != col)
+                    run = {col, col};
+                run.end = col + 1;
+                if (run.end - run.begin > best.end - best.begin)
+                    best = run;
+            }
         }
         spans_[static_cast<size_t>(row)] = span.end > span.begin ? span : PreparedStamp::Span{};
+        opaque_[static_cast<size_t>(row)] = best;
     }
 }
 
@@ -163,6 +175,10 @@ struct Flags {
     // signed, step needs the 32-bit values below 2^15).
     bool bounded;
     Color m;
+    // Stamp pixels of alpha 1 stay opaque under the multiply colour: no target term.
+    bool opaqueRuns = false;
+    // What alpha adds is never negative nor NaN.
+    bool alphaStaysFull = false;
 };
 
 // One blit: the stamp, the target and restore image, the stamp's rows and columns that
@@ -288,13 +304,29 @@ __attribute__((target("avx2,fma"))) inline __m256i Blend(__m256 add, __m256 mul,
 
 // One step of eight pixels in place; the stamp planes and the restore row hold at least
 // eight entries from here.
+// Byte k of each pixel moved into the low byte of its 32-bit lane, the rest cleared.
+__attribute__((target("avx2,fma"))) inline __m256i ByteToLane(int k) {
+    const char z = -1;
+    const char b = static_cast<char>(k);
+    return _mm256_setr_epi8(b, z, z, z, b + 4, z, z, z, b + 8, z, z, z, b + 12, z, z, z, b, z, z, z, b + 4, z, z,
+                            z, b + 8, z, z, z, b + 12, z, z, z);
+}
+
+// Per blit: what the steps may take for granted beyond the template flags.
+struct StepContext {
+    __m256 m[4];
+    // Alpha adds a value that is never negative (nor NaN): an opaque target stays opaque.
+    bool alphaStaysFull;
+};
+
 template <bool kRestore, bool kMultiply, bool kAlphaAdds, bool kNeedsVisible, bool kClamp>
 __attribute__((target("avx2,fma"))) inline void Step8(uint8_t* dst, const float* const* plane,
-                                                      const uint8_t* restore, int i, const __m256* m) {
+                                                      const uint8_t* restore, int i, const StepContext& c) {
     const __m256 one = _mm256_set1_ps(1.0f);
     const __m256i low = _mm256_set1_epi32(0xFF);
     const __m256i interleave = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8,
                                                 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    const __m256* const m = c.m;
     __m256 sa = _mm256_loadu_ps(plane[3] + i);
     if constexpr (kRestore) {
         // Fully opaque stamp pixels give the restore image's bytes (t * 1 + 0 round-trips).
@@ -305,17 +337,15 @@ __attribute__((target("avx2,fma"))) inline void Step8(uint8_t* dst, const float*
         }
     }
     const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
-    const __m256i br = _mm256_and_si256(px, low), bg = _mm256_and_si256(_mm256_srli_epi32(px, 8), low),
-                  bb = _mm256_and_si256(_mm256_srli_epi32(px, 16), low), ba = _mm256_srli_epi32(px, 24);
+    const __m256i br = _mm256_and_si256(px, low), bg = _mm256_shuffle_epi8(px, ByteToLane(1)),
+                  bb = _mm256_shuffle_epi8(px, ByteToLane(2)), ba = _mm256_srli_epi32(px, 24);
     __m256i r, g, b, a;
     if constexpr (kRestore) {
         const __m256 inv = _mm256_sub_ps(one, sa);
         const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(restore));
         r = Blend<kClamp>(_mm256_mul_ps(sa, ByteToFloat(_mm256_and_si256(q, low))), inv, br);
-        g = Blend<kClamp>(_mm256_mul_ps(sa, ByteToFloat(_mm256_and_si256(_mm256_srli_epi32(q, 8), low))), inv,
-                          bg);
-        b = Blend<kClamp>(_mm256_mul_ps(sa, ByteToFloat(_mm256_and_si256(_mm256_srli_epi32(q, 16), low))),
-                          inv, bb);
+        g = Blend<kClamp>(_mm256_mul_ps(sa, ByteToFloat(_mm256_shuffle_epi8(q, ByteToLane(1)))), inv, bg);
+        b = Blend<kClamp>(_mm256_mul_ps(sa, ByteToFloat(_mm256_shuffle_epi8(q, ByteToLane(2)))), inv, bb);
         a = Blend<kClamp>(_mm256_mul_ps(sa, ByteToFloat(_mm256_srli_epi32(q, 24))), inv, ba);
     } else {
         __m256 sr = _mm256_loadu_ps(plane[0] + i);
@@ -332,11 +362,17 @@ __attribute__((target("avx2,fma"))) inline void Step8(uint8_t* dst, const float*
         g = Blend<kClamp>(_mm256_mul_ps(sg, sa), inv, bg);
         b = Blend<kClamp>(_mm256_mul_ps(sb, sa), inv, bb);
         if constexpr (kAlphaAdds) {
-            __m256 add = sa;
-            if constexpr (kNeedsVisible)
-                add = _mm256_and_ps(add, _mm256_castsi256_ps(_mm256_cmpgt_epi32(ba, _mm256_setzero_si256())));
-            // Invisible pixels add nothing: t + 0 converts back to the same byte.
-            a = FloatToInt<kClamp>(_mm256_add_ps(add, ByteToFloat(ba)));
+            if (c.alphaStaysFull && _mm256_testc_si256(px, _mm256_set1_epi32(static_cast<int>(0xFF000000)))) {
+                // Every alpha is 1 (and so visible): 1 + a non-negative value clamps to 255.
+                a = low;
+            } else {
+                __m256 add = sa;
+                if constexpr (kNeedsVisible)
+                    add = _mm256_and_ps(add,
+                                        _mm256_castsi256_ps(_mm256_cmpgt_epi32(ba, _mm256_setzero_si256())));
+                // Invisible pixels add nothing: t + 0 converts back to the same byte.
+                a = FloatToInt<kClamp>(_mm256_add_ps(add, ByteToFloat(ba)));
+            }
         } else {
             a = ba;
         }
@@ -346,11 +382,46 @@ __attribute__((target("avx2,fma"))) inline void Step8(uint8_t* dst, const float*
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_shuffle_epi8(packed, interleave));
 }
 
+// Eight stamp pixels of alpha exactly 1 under a multiply alpha of 1 (or none): the target
+// term is fl(0 * t) = 0, so each colour channel is the target-independent ToByte(P), P the
+// (multiplied) stamp colour; alpha, where it adds, is t + 1, which clamps to 255.
+template <bool kMultiply, bool kAlphaAdds, bool kNeedsVisible, bool kClamp>
+__attribute__((target("avx2,fma"))) inline void Opaque8(uint8_t* dst, const float* const* plane, int i,
+                                                        const StepContext& c) {
+    const __m256i interleave = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8,
+                                                12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    __m256 sr = _mm256_loadu_ps(plane[0] + i);
+    __m256 sg = _mm256_loadu_ps(plane[1] + i);
+    __m256 sb = _mm256_loadu_ps(plane[2] + i);
+    if constexpr (kMultiply) {
+        sr = _mm256_mul_ps(sr, c.m[0]);
+        sg = _mm256_mul_ps(sg, c.m[1]);
+        sb = _mm256_mul_ps(sb, c.m[2]);
+    }
+    const __m256i r = FloatToInt<kClamp>(sr), g = FloatToInt<kClamp>(sg), b = FloatToInt<kClamp>(sb);
+    __m256i a;
+    if constexpr (kAlphaAdds || kNeedsVisible) {
+        const __m256i ba = _mm256_srli_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst)), 24);
+        if constexpr (!kAlphaAdds)
+            a = ba;
+        else if constexpr (kNeedsVisible)
+            a = _mm256_srli_epi32(_mm256_cmpgt_epi32(ba, _mm256_setzero_si256()), 24);
+        else
+            a = _mm256_set1_epi32(0xFF);
+    } else {
+        a = _mm256_srli_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst)), 24);
+    }
+    const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(r, g), _mm256_packus_epi32(b, a));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_shuffle_epi8(packed, interleave));
+}
+
 template <bool kRestore, bool kMultiply, bool kAlphaAdds, bool kNeedsVisible, bool kClamp>
 __attribute__((target("avx2,fma"))) void VectorRectOf(const Rect& rect, const Flags& f) {
-    const __m256 m[4] = {_mm256_set1_ps(f.m.r), _mm256_set1_ps(f.m.g), _mm256_set1_ps(f.m.b),
-                         _mm256_set1_ps(f.m.a)};
+    const StepContext c{{_mm256_set1_ps(f.m.r), _mm256_set1_ps(f.m.g), _mm256_set1_ps(f.m.b),
+                         _mm256_set1_ps(f.m.a)},
+                        f.alphaStaysFull};
     constexpr auto step = Step8<kRestore, kMultiply, kAlphaAdds, kNeedsVisible, kClamp>;
+    constexpr auto opaque = Opaque8<kMultiply, kAlphaAdds, kNeedsVisible, kClamp>;
     for (int row = rect.rows.begin; row < rect.rows.end; ++row) {
         int c0, c1;
         if (!RowColumns(rect, row, c0, c1))
@@ -360,8 +431,20 @@ __attribute__((target("avx2,fma"))) void VectorRectOf(const Rect& rect, const Fl
                                        rect.stamp->Plane(row, 2) + c0, rect.stamp->Plane(row, 3) + c0};
         const uint8_t* const restore = kRestore ? RestoreAt(rect, row, c0) : nullptr;
         const int count = c1 - c0;
+        // The row's opaque run, relative to c0: whole steps inside it take the opaque kernel.
+        int o0 = 0, o1 = 0;
+        if (!kRestore && f.opaqueRuns) {
+            const PreparedStamp::Span run = rect.stamp->OpaqueRun(row);
+            o0 = run.begin - c0;
+            o1 = run.end - c0;
+        }
         int i = 0;
-        for (; i + 8 <= count; i += 8) step(dst + i * 4, plane, kRestore ? restore + i * 4 : nullptr, i, m);
+        for (; i + 8 <= count; i += 8) {
+            if (!kRestore && i >= o0 && i + 8 <= o1)
+                opaque(dst + i * 4, plane, i, c);
+            else
+                step(dst + i * 4, plane, kRestore ? restore + i * 4 : nullptr, i, c);
+        }
         if (i == count)
             continue;
         // The last few pixels through one more step on copies padded with transparent
@@ -372,10 +455,10 @@ __attribute__((target("avx2,fma"))) void VectorRectOf(const Rect& rect, const Fl
         std::memcpy(px, dst + i * 4, static_cast<size_t>(n) * 4);
         if (kRestore)
             std::memcpy(rs, restore + i * 4, static_cast<size_t>(n) * 4);
-        for (int c = 0; c < 4; ++c)
-            std::memcpy(tail[c], plane[c] + i, static_cast<size_t>(n) * sizeof(float));
+        for (int p = 0; p < 4; ++p)
+            std::memcpy(tail[p], plane[p] + i, static_cast<size_t>(n) * sizeof(float));
         const float* const tp[4] = {tail[0], tail[1], tail[2], tail[3]};
-        step(px, tp, rs, 0, m);
+        step(px, tp, rs, 0, c);
         std::memcpy(dst + i * 4, px, static_cast<size_t>(n) * 4);
     }
 }
@@ -530,6 +613,9 @@ int StampBlit::Fast(RgbaView target, const PreparedStamp& stamp, int texX, int t
             rq.modifyAlpha, rq.modifyAlpha && !rq.drawOnEmpty,
             false,          rq.multiplyColor};
     f.bounded = Bounded(stamp, f);
+    f.opaqueRuns = !restoreMode && (!f.useMultiply || f.m.a == 1.0f);
+    f.alphaStaysFull = stamp.finite() && stamp.alphaNonNegative() &&
+                       (!f.useMultiply || (f.m.a >= 0.0f && std::isfinite(f.m.a)));
     // With a finite multiply colour a transparent stamp pixel changes nothing, so the
     // transparent ends of each row can be skipped; inf or NaN would turn them into NaN.
     const bool trim =

@@ -47,8 +47,9 @@ struct ImageRequest {
 
 // A stamp laid out once for the fast kernel (when the stamp is set, not per blit): each
 // row's colours as four planes r, g, b, a, so that the vector kernel loads them without
-// shuffles; each row's span of non-zero alpha; and whether every value is finite, with
-// the largest magnitude, which tells when the kernel may skip its clamp to 1.
+// shuffles; each row's span of non-zero alpha and its longest run of alpha exactly 1;
+// whether every value is finite, with the largest magnitude, which tells when the kernel
+// may skip its clamp to 1; and whether no alpha is negative.
 class PreparedStamp {
 public:
     PreparedStamp() = default;
@@ -68,16 +69,21 @@ public:
     }
     // The row's columns [begin, end) from its first to its last pixel of non-zero alpha.
     Span RowSpan(int row) const { return spans_[static_cast<size_t>(row)]; }
+    // The row's longest run of pixels whose alpha is exactly 1 (empty when none).
+    Span OpaqueRun(int row) const { return opaque_[static_cast<size_t>(row)]; }
     bool finite() const { return finite_; }
     double largestMagnitude() const { return maxAbs_; }
+    bool alphaNonNegative() const { return alphaNonNegative_; }
 
 private:
     int width_ = 0;
     int height_ = 0;
     std::vector<float> planes_;
     std::vector<Span> spans_;
+    std::vector<Span> opaque_;
     bool finite_ = true;
     double maxAbs_ = 0;
+    bool alphaNonNegative_ = true;
 };
 
 class StampBlit {

@@ -25,7 +25,7 @@ void TexturePlane::UpdateNow() {
         prevColor = color;
         prevTextureSize = Vector2(0.0f, 0.0f);
     }
-    auto* renderer = GetComponent<engine::Renderer>();
+    engine::Renderer* renderer = FirstRenderer();
     auto material = renderer ? renderer->sharedMaterial() : nullptr;
     auto texture = material ? material->mainTexture() : nullptr;
     if (!texture)
@@ -37,6 +37,14 @@ void TexturePlane::UpdateNow() {
     // A zero screen height has no pixel size: the quad stays empty.
     pixelSize = screenHeight != 0 ? orthoCameraHeight / static_cast<float>(screenHeight) * 2.0f : 0.0f;
     Resize(size.x * pixelSize, size.y * pixelSize);
+}
+
+engine::Renderer* TexturePlane::FirstRenderer() {
+    if (engine::Renderer* r = renderer_.Get())
+        return r;
+    engine::Renderer* r = GetComponent<engine::Renderer>();
+    renderer_ = r;
+    return r;
 }
 
 void TexturePlane::Resize(float worldWidth, float worldHeight) {

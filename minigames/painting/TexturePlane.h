@@ -6,6 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 
+namespace engine {
+class Renderer;
+}
+
 class TexturePlane : public engine::Behaviour {
 public:
     float pixelSize = 0.0f;
@@ -23,4 +27,10 @@ public:
     void Update() override;
 
     static void describe(engine::ClassBuilder<TexturePlane>&) {}
+
+private:
+    // The object's first renderer, looked up again once it is gone (components are only
+    // added at the end, so the first one stays first while it lives).
+    engine::Renderer* FirstRenderer();
+    engine::Ref<engine::Renderer> renderer_;
 };

@@ -5,8 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "tests/testing/WorldFixture.h"
@@ -179,6 +183,83 @@ TEST_F(AudioClipTest, GetAndSetData) {
     EXPECT_EQ(out, (std::vector<float>{0, 0, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ((*before)[2], 0.0f) << "a block already handed out does not change";
     EXPECT_FALSE(clip->SetData({1}, 5));
+}
+
+// Sounds made or loaded again share the first one's samples; what may change between
+// calls must still give a clip of its own.
+TEST_F(AudioClipTest, MadeAgainTheSameSoundIsANewClipOfTheSameSamples) {
+    auto first = AudioClip::Chord("first", {392, 494}, 0.3f, 0.3f);
+    auto again = AudioClip::Chord("again", {392, 494}, 0.3f, 0.3f);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(first, again);
+    EXPECT_EQ(first->name(), "first");
+    EXPECT_EQ(again->name(), "again");
+    EXPECT_EQ(*first->data(), *again->data());
+
+    struct Case {
+        const char* name;
+        AudioClipPtr clip;
+    } others[] = {
+        {"other pitch", AudioClip::Chord("x", {392, 495}, 0.3f, 0.3f)},
+        {"one tone less", AudioClip::Chord("x", {392}, 0.3f, 0.3f)},
+        {"longer", AudioClip::Chord("x", {392, 494}, 0.31f, 0.3f)},
+        {"louder", AudioClip::Chord("x", {392, 494}, 0.3f, 0.4f)},
+        {"other rate", AudioClip::Chord("x", {392, 494}, 0.3f, 0.3f, 44100)},
+    };
+    for (const Case& c : others) {
+        ASSERT_NE(c.clip, nullptr) << c.name;
+        EXPECT_NE(*c.clip->data(), *first->data()) << c.name;
+    }
+    EXPECT_EQ(*AudioClip::Tone("t", 392, 0.3f, 0.3f)->data(), *AudioClip::Chord("c", {392}, 0.3f, 0.3f)->data());
+
+    // Writing into one clip leaves the next one made alone.
+    const std::vector<float> original = *first->data();
+    ASSERT_TRUE(first->SetData({1, 1, 1}, 0));
+    first->SetName("renamed");
+    auto third = AudioClip::Chord("third", {392, 494}, 0.3f, 0.3f);
+    EXPECT_EQ(*third->data(), original);
+    EXPECT_EQ(third->name(), "third");
+    EXPECT_EQ(*again->data(), original);
+}
+
+TEST_F(AudioClipTest, AResourceLoadedAgainFollowsItsBytes) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("busgame-audioclip-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "sounds");
+    auto write = [&](const std::vector<int>& samples) {
+        const auto bytes = MakeWav(1, 8000, 16, samples);
+        std::ofstream(dir / "sounds" / "beep.wav", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    const char* old = std::getenv("BUSGAME_RESOURCES");
+    const std::string saved = old ? old : "";
+    setenv("BUSGAME_RESOURCES", dir.c_str(), 1);
+
+    write({0, 16384, -16384, 0});
+    auto a = AudioClip::Load("sounds/beep");
+    auto b = AudioClip::Load("sounds/beep");
+    ASSERT_TRUE(a && b);
+    a->SetData({0.25f}, 0);
+    write({0, 8192, -8192, 0, 8192});
+    auto c = AudioClip::Load("sounds/beep");
+    fs::remove(dir / "sounds" / "beep.wav");
+    auto gone = AudioClip::Load("sounds/beep");
+
+    if (old)
+        setenv("BUSGAME_RESOURCES", saved.c_str(), 1);
+    else
+        unsetenv("BUSGAME_RESOURCES");
+    fs::remove_all(dir);
+
+    EXPECT_NE(a, b);
+    EXPECT_EQ(b->name(), "beep");
+    ASSERT_EQ(b->samples(), 4);
+    EXPECT_NEAR((*b->data())[1], 0.5f, 1e-3f) << "the other clip's write stays its own";
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->samples(), 5) << "changed bytes are decoded again";
+    EXPECT_NEAR((*c->data())[1], 0.25f, 1e-3f);
+    EXPECT_EQ(gone, nullptr);
 }
 
 TEST_F(AudioClipTest, MissingFilesAndResources) {

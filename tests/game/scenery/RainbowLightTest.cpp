@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Primitives.h"
 #include "game/GameClasses.h"
 #include "game/scenery/HSBColorModel.h"
@@ -52,6 +54,25 @@ TEST_F(RainbowLightTest, HuePassesOnceThroughTheCircleASecond) {
     EXPECT_NEAR(light->hue, first + 180, 1e-2f);
     Step(25);
     EXPECT_NEAR(light->hue, first, 1e-2f) << "wrapped at 360";
+}
+
+// A light nobody sees keeps its last colours; the frame it comes into view it shows the
+// colour of that frame, as a light filled every frame would.
+TEST_F(RainbowLightTest, AHiddenLightShowsTheCurrentColourWhenItComesIntoView) {
+    GameObject::Create("Cam")->AddComponent<Camera>();
+    RainbowLight* light = Light(0);
+    light->transform()->SetPosition({0, 0, -20});  // behind the camera
+    Step(2);
+    ASSERT_FALSE(light->GetComponent<Renderer>()->isVisible());
+    const uint64_t change = light->mesh->changeCount();
+    Step(3);
+    EXPECT_EQ(light->mesh->changeCount(), change) << "not refilled while unseen";
+    light->transform()->SetPosition({0, 0, 10});
+    Step();
+    ASSERT_TRUE(light->GetComponent<Renderer>()->isVisible());
+    for (const Color& col : light->mesh->colors()) EXPECT_EQ(col, light->color);
+    Step();
+    for (const Color& col : light->mesh->colors()) EXPECT_EQ(col, light->color) << "and every frame it is seen";
 }
 
 TEST_F(RainbowLightTest, NegativeIdsAndSpeedsStayInsideTheColourCircle) {

@@ -1,6 +1,7 @@
 // The stamp and image kernels against the plain float formula, byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -554,6 +555,134 @@ TEST_P(FastKernelTest, PreparedStampWithOutOfRangeValuesMatchesTheReference) {
             EXPECT_EQ(ref, fast) << "mode " << static_cast<int>(mode) << " multiply " << useM;
         }
 }
+
+// A round brush (opaque middle, soft rim, transparent corners) stroked over and over,
+// as the game paints: whole eight-pixel steps of alpha 1 take the opaque kernel where
+// the multiply alpha is 1 (or there is none), and steps over an opaque target skip the
+// alpha sum where what it adds is never negative. Every byte must stay the formula's,
+// on opaque and on random targets, at every clipped edge, for colours that keep the
+// stamp opaque, make it soft, or are negative, zero or infinite in some channel.
+TEST_P(FastKernelTest, RoundBrushStrokesMatchTheReferenceOnOpaqueAndRandomTargets) {
+    StampBlit::SetVectorKernelAllowed(GetParam());
+    struct Multiply {
+        bool use;
+        Color m;
+    };
+    const Multiply multiplies[] = {{false, Color::white()},
+                                   {true, Color(1.0f, 0.4f, 0.2f, 1.0f)},
+                                   {true, Color(0.3f, 0.55f, 0.9f, 0.8f)},
+                                   {true, Color(0.5f, 0.5f, 0.5f, 0.0f)},
+                                   {true, Color(0.7f, 0.2f, 0.1f, -0.5f)},
+                                   {true, Color(2.5f, -1.0f, 0.5f, 1.0f)},
+                                   {true, Color(kInf, 0.5f, 0.25f, 1.0f)},
+                                   {true, Color(0.5f, 0.5f, 0.5f, kInf)}};
+    std::mt19937 rng(99);
+    constexpr int W = 90, H = 70;
+    for (int size : {9, 24, 64}) {
+        std::vector<Color> brush(static_cast<size_t>(size) * size);
+        const float half = static_cast<float>(size) * 0.5f;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float d = std::hypot(x + 0.5f - half, y + 0.5f - half) / half;
+                const float a = d < 0.7f ? 1.0f : std::max(0.0f, 1.0f - (d - 0.7f) / 0.3f);
+                brush[static_cast<size_t>(y) * size + x] =
+                    Color32{static_cast<uint8_t>(40 + x * 3 % 200), static_cast<uint8_t>(120 + y),
+                            static_cast<uint8_t>(200 - y % 150), static_cast<uint8_t>(a * 255.0f)}
+                        .ToColor();
+            }
+        const PreparedStamp prepared(brush.data(), brush.size(), size, size);
+        for (const Multiply& mc : multiplies)
+            for (int flags = 0; flags < 4; ++flags)
+                for (bool opaqueTarget : {true, false}) {
+                    std::vector<uint8_t> ref(static_cast<size_t>(W) * H * 4);
+                    for (size_t i = 0; i < ref.size(); ++i)
+                        ref[i] = opaqueTarget && i % 4 == 3 ? 255 : static_cast<uint8_t>(rng());
+                    auto fast = ref;
+                    StampRequest rq;
+                    rq.useMultiplyColor = mc.use;
+                    rq.multiplyColor = mc.m;
+                    rq.drawOnEmpty = flags & 1;
+                    rq.modifyAlpha = flags & 2;
+                    // Over the middle several times (repeated strokes settle), then over
+                    // each edge and corner.
+                    const int positions[][2] = {{10, 3},  {10, 3},   {11, 4},  {10, 3},          {-size / 2, 20},
+                                                {20, -5}, {W - size / 2, 30}, {25, H - size / 3}, {-3, -4},
+                                                {W - size + 2, H - size + 1}};
+                    for (auto [x, y] : positions) {
+                        const int a =
+                            StampBlit::Reference({ref.data(), W, H}, brush.data(), brush.size(), x, y, size, size, rq);
+                        const int b = StampBlit::Fast({fast.data(), W, H}, prepared, x, y, rq);
+                        ASSERT_EQ(a, b);
+                        ASSERT_EQ(ref, fast) << "size " << size << " multiply " << mc.m.r << "," << mc.m.a
+                                             << " flags " << flags << " opaque target " << opaqueTarget << " at "
+                                             << x << "," << y;
+                    }
+                }
+    }
+}
+
+// Every stamp colour byte of an opaque stamp under every multiply colour class that
+// keeps it opaque, over every target byte: the opaque kernel's ToByte(P).
+TEST_P(FastKernelTest, OpaqueStampPixelsGiveTheFormulasBytesForEveryColourAndTarget) {
+    StampBlit::SetVectorKernelAllowed(GetParam());
+    constexpr int N = 256;
+    std::vector<Color> stamp(N * 8);
+    std::vector<uint8_t> base(N * 8 * 4);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < N; ++x) {
+            const size_t k = static_cast<size_t>(y) * N + x;
+            stamp[k] = Color32{static_cast<uint8_t>(x), static_cast<uint8_t>(255 - x), static_cast<uint8_t>(x * 5 + y),
+                               255}
+                           .ToColor();
+            for (int c = 0; c < 4; ++c) base[k * 4 + c] = static_cast<uint8_t>(x * (c + 1) + y * 31);
+            if (y % 2)
+                base[k * 4 + 3] = y == 1 ? 255 : 0;  // opaque and empty target rows
+        }
+    const PreparedStamp prepared(stamp.data(), stamp.size(), N, 8);
+    for (const Color& m : {Color::white(), Color(1.0f, 0.4f, 0.2f, 1.0f), Color(0.999f, 1e-7f, 0.5f, 1.0f),
+                           Color(3.0f, -2.0f, 1.5f, 1.0f), Color(NAN, 0.5f, -kInf, 1.0f)})
+        for (bool useM : {false, true})
+            for (int flags = 0; flags < 4; ++flags) {
+                StampRequest rq;
+                rq.useMultiplyColor = useM;
+                rq.multiplyColor = m;
+                rq.drawOnEmpty = flags & 1;
+                rq.modifyAlpha = flags & 2;
+                auto ref = base, fast = base;
+                StampBlit::Reference({ref.data(), N, 8}, stamp.data(), stamp.size(), 0, 0, N, 8, rq);
+                StampBlit::Fast({fast.data(), N, 8}, prepared, 0, 0, rq);
+                ASSERT_EQ(ref, fast) << "multiply " << m.r << "," << m.g << "," << m.b << " used " << useM
+                                     << " flags " << flags;
+            }
+}
+
+struct RunCase {
+    std::string name;
+    std::vector<float> alphas;
+    int begin, end;
+};
+
+class OpaqueRunTest : public ::testing::TestWithParam<RunCase> {};
+
+// The longest run of alpha exactly 1 in a row; alphas next to 1 do not count.
+TEST_P(OpaqueRunTest, PreparedStampFindsTheLongestRunOfAlphaOne) {
+    const RunCase& c = GetParam();
+    std::vector<Color> row;
+    for (float a : c.alphas) row.emplace_back(0.5f, 0.5f, 0.5f, a);
+    const PreparedStamp stamp(row.data(), row.size(), static_cast<int>(row.size()), 1);
+    EXPECT_EQ(stamp.OpaqueRun(0).begin, c.begin);
+    EXPECT_EQ(stamp.OpaqueRun(0).end, c.end);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OpaqueRunTest,
+                         ::testing::Values(RunCase{"None", {0, 0.5f, 0.999999f, 0}, 0, 0},
+                                           RunCase{"Whole", {1, 1, 1}, 0, 3},
+                                           RunCase{"Middle", {0, 1, 1, 0.5f}, 1, 3},
+                                           RunCase{"LongerSecond", {1, 0, 1, 1, 1, 0.9f, 1}, 2, 5},
+                                           RunCase{"FirstOfEqual", {1, 1, 0, 1, 1}, 0, 2},
+                                           RunCase{"AtTheEnd", {0.2f, 1, 1}, 1, 3},
+                                           RunCase{"AboveOneIsNotOpaque", {1.5f, 1, 2}, 1, 2}),
+                         [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Kernels, FastKernelTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {

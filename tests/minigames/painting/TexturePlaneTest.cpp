@@ -65,6 +65,22 @@ TEST_F(TexturePlaneTest, ColourChangeRebuildsWithTheNewVertexColour) {
     EXPECT_EQ(Mesh()->colors()[0].a, 1.0f);
 }
 
+// The renderer is looked up once; a new one must be found when it goes.
+TEST_F(TexturePlaneTest, FollowsTheRendererThatReplacesADestroyedOne) {
+    material->SetMainTexture(engine::Texture2D::Create(16, 16));
+    Step(1);
+    const float small = Mesh()->vertices()[2].x;
+    engine::DestroyImmediate(renderer);
+    Step(1);
+    auto* next = object->AddComponent<engine::MeshRenderer>();
+    auto other = engine::Material::Create("Sprites/Default");
+    other->SetMainTexture(engine::Texture2D::Create(64, 16));
+    next->SetSharedMaterial(other);
+    Step(1);
+    EXPECT_NEAR(Mesh()->vertices()[2].x, small * 4, 1e-4f);
+    EXPECT_TRUE(next->enabled());
+}
+
 TEST_F(TexturePlaneTest, WithoutTextureTheQuadStaysEmpty) {
     Step(2);
     ASSERT_TRUE(Mesh());
