@@ -36,6 +36,15 @@ void ScriptRunner::Failed(const std::string& message) {
     input_.Error(message);
 }
 
+// A wait that is still waiting when its time is up fails its step; true when it ended.
+bool ScriptRunner::TimedOut(double elapsed, const ScriptCommand& cmd, const std::string& where, const char* suffix) {
+    if (elapsed + kTimeEpsilon < cmd.seconds)
+        return false;
+    Failed(where + InputScript::Name(cmd.kind) + " timed out after " + std::to_string(cmd.seconds) +
+           " s waiting for '" + cmd.text + "'" + suffix);
+    return true;
+}
+
 void ScriptRunner::Matched(size_t index) {
     // The next waitlog looks only at what came after this line.
     lines_.erase(lines_.begin(), lines_.begin() + static_cast<long>(index + 1));
@@ -147,12 +156,7 @@ bool ScriptRunner::Step(double now, const ScriptCommand& cmd) {
                     return true;
                 }
             }
-            if (elapsed + kTimeEpsilon >= cmd.seconds) {
-                Failed(where + "waitlog timed out after " + std::to_string(cmd.seconds) +
-                             " s waiting for '" + cmd.text + "'");
-                return true;
-            }
-            return false;
+            return TimedOut(elapsed, cmd, where, "");
         }
 
         case Kind::WaitObj:
@@ -160,12 +164,7 @@ bool ScriptRunner::Step(double now, const ScriptCommand& cmd) {
             // time (a loopback answer) takes any number of headless frames.
             if (input_.ObjectShown(cmd.text))
                 return true;
-            if (elapsed + kTimeEpsilon >= cmd.seconds) {
-                Failed(where + "waitobj timed out after " + std::to_string(cmd.seconds) + " s waiting for '" +
-                       cmd.text + "' on the screen");
-                return true;
-            }
-            return false;
+            return TimedOut(elapsed, cmd, where, " on the screen");
 
         case Kind::WaitFile: {
             // A file the run writes when something that comes in real time has come (a
@@ -173,12 +172,7 @@ bool ScriptRunner::Step(double now, const ScriptCommand& cmd) {
             std::error_code ec;
             if (std::filesystem::exists(cmd.text, ec))
                 return true;
-            if (elapsed + kTimeEpsilon >= cmd.seconds) {
-                Failed(where + "waitfile timed out after " + std::to_string(cmd.seconds) + " s waiting for '" +
-                       cmd.text + "'");
-                return true;
-            }
-            return false;
+            return TimedOut(elapsed, cmd, where, "");
         }
 
         case Kind::Screenshot:

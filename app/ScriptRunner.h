@@ -47,6 +47,7 @@ private:
     bool Step(double now, const ScriptCommand& cmd);  // true: command finished
     void Finish();
     void Failed(const std::string& message);
+    bool TimedOut(double elapsed, const ScriptCommand& cmd, const std::string& where, const char* suffix);
     void Matched(size_t index);
 
     std::vector<ScriptCommand> commands_;
