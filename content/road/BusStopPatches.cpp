@@ -36,6 +36,7 @@ namespace {
 
 using roadkit::Entry;
 using roadkit::Node;
+using roadkit::Static;
 
 constexpr float kHalfTile = 20.0f;
 constexpr float kRoadWidth = 8.0f;
@@ -102,23 +103,20 @@ Patch* BayPatch(const std::string& name, float shelterZ, const std::vector<Vecto
     Transform* root = rootObject->transform();
     // The ground, road and its lines never move within the patch: drawn merged.
     auto* batch = rootObject->AddComponent<engine::StaticBatch>();
-    auto fixed = [batch](GameObject* g) {
-        batch->Add(g->GetComponent<engine::MeshRenderer>());
-        return g;
-    };
     GameObject* ground =
-        fixed(Box("Ground", kGrass, root, {0, -0.25f, 0}, {2 * kHalfTile, 0.5f, 2 * kHalfTile}));
+        Static(batch, Box("Ground", kGrass, root, {0, -0.25f, 0}, {2 * kHalfTile, 0.5f, 2 * kHalfTile}));
     ground->AddComponent<engine::BoxCollider>();
-    fixed(Box("Road", kRoad, root, {0, 0.01f, 0}, {kRoadWidth, 0.02f, 2 * kHalfTile}));
-    fixed(Box("EdgeLine", kLine, root, {-kHalfRoad + 0.4f, 0.025f, 0}, {0.2f, 0.02f, 2 * kHalfTile}));
+    Static(batch, Box("Road", kRoad, root, {0, 0.01f, 0}, {kRoadWidth, 0.02f, 2 * kHalfTile}));
+    Static(batch, Box("EdgeLine", kLine, root, {-kHalfRoad + 0.4f, 0.025f, 0}, {0.2f, 0.02f, 2 * kHalfTile}));
     for (float z : {-14.5f, 14.5f})
-        fixed(Box("EdgeLine", kLine, root, {kHalfRoad - 0.4f, 0.025f, z}, {0.2f, 0.02f, 11.0f}));
+        Static(batch, Box("EdgeLine", kLine, root, {kHalfRoad - 0.4f, 0.025f, z}, {0.2f, 0.02f, 11.0f}));
     for (float s = -19.0f; s + 2.0f <= 20.0f; s += 4.0f)
-        fixed(Box("CentreLine", kLine, root, {0, 0.025f, s + 1.0f}, {0.2f, 0.02f, 2.0f}));
+        Static(batch, Box("CentreLine", kLine, root, {0, 0.025f, s + 1.0f}, {0.2f, 0.02f, 2.0f}));
     const float bayX = kHalfRoad + 2.0f;
-    fixed(Box("Bay", kRoad, root, {bayX, 0.012f, 0}, {4.0f, 0.02f, 18.0f}));
-    fixed(Box("BayLine", Color(1.0f, 0.85f, 0.1f, 1), root, {bayX, 0.027f, 0}, {0.15f, 0.02f, 14.0f}));
-    fixed(Box("Kerb", kKerb, root, {bayX + 2.3f, 0.08f, 0}, {0.6f, 0.16f, 18.0f}));
+    Static(batch, Box("Bay", kRoad, root, {bayX, 0.012f, 0}, {4.0f, 0.02f, 18.0f}));
+    Static(batch,
+           Box("BayLine", Color(1.0f, 0.85f, 0.1f, 1), root, {bayX, 0.027f, 0}, {0.15f, 0.02f, 14.0f}));
+    Static(batch, Box("Kerb", kKerb, root, {bayX + 2.3f, 0.08f, 0}, {0.6f, 0.16f, 18.0f}));
 
     std::vector<StopSituation*> situations = {AddBaySituation(root, "StopSituationNorth", 1.0f, bayX),
                                               AddBaySituation(root, "StopSituationSouth", -1.0f, bayX)};

@@ -33,7 +33,6 @@ using engine::Transform;
 using engine::Vector3;
 using Size = Building::BuildingSize;
 
-
 constexpr float kHalfTile = 20.0f;
 constexpr float kRoadWidth = 8.0f;
 constexpr float kHalfRoad = kRoadWidth * 0.5f;
@@ -93,6 +92,13 @@ inline EntryMarker* Entry(Transform* root, const Vector3& at, float yaw) {
     return t->gameObject()->AddComponent<EntryMarker>();
 }
 
+// Marks what a piece draws as static geometry of its patch's batch.
+inline GameObject* Static(engine::StaticBatch* batch, GameObject* g) {
+    if (auto* r = g->GetComponent<engine::MeshRenderer>())
+        batch->Add(r);
+    return g;
+}
+
 inline float YawOf(const Vector3& direction) {
     return std::atan2(direction.x, direction.z) * engine::Mathf::Rad2Deg;
 }
@@ -109,11 +115,7 @@ public:
     }
 
     // Marks what a piece draws as static geometry of the patch.
-    GameObject* Static(GameObject* g) {
-        if (auto* r = g->GetComponent<engine::MeshRenderer>())
-            batch_->Add(r);
-        return g;
-    }
+    GameObject* Static(GameObject* g) { return roadkit::Static(batch_, g); }
 
     Patch* patch() const { return patch_; }
     Transform* root() const { return root_->transform(); }
@@ -180,8 +182,8 @@ public:
 
     // A flat annular sector between radii r0 and r1 from angle a0 to a1 (degrees, as in
     // Arc), its top at height y, facing up.
-    GameObject* Ribbon(const std::string& name, const MaterialPtr& mat, const Vector3& centre, float r0, float r1,
-                       float sx, float a0, float a1, float y) {
+    GameObject* Ribbon(const std::string& name, const MaterialPtr& mat, const Vector3& centre, float r0,
+                       float r1, float sx, float a0, float a1, float y) {
         const int segments = std::max(2, static_cast<int>(std::ceil((a1 - a0) / 3.0f)));
         std::vector<Vector3> vertices;
         std::vector<Vector3> normals;

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "content/road/PatchBuilder.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/audio/AudioClip.h"
-#include "content/road/PatchBuilder.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -37,6 +37,7 @@ namespace {
 
 using roadkit::Entry;
 using roadkit::Node;
+using roadkit::Static;
 
 constexpr float kHalfTile = 20.0f;
 constexpr float kRoadWidth = 8.0f;
@@ -165,19 +166,15 @@ Patch* CreateServiceBuildingPatch() {
     Transform* root = rootObject->transform();
     // The ground, road and its lines never move within the patch: drawn merged.
     auto* batch = rootObject->AddComponent<engine::StaticBatch>();
-    auto fixed = [batch](GameObject* g) {
-        batch->Add(g->GetComponent<engine::MeshRenderer>());
-        return g;
-    };
     GameObject* ground =
-        fixed(Box("Ground", Color(0.36f, 0.62f, 0.3f, 1), root, {0, -0.25f, 0}, {40, 0.5f, 40}));
+        Static(batch, Box("Ground", Color(0.36f, 0.62f, 0.3f, 1), root, {0, -0.25f, 0}, {40, 0.5f, 40}));
     ground->AddComponent<engine::BoxCollider>();
     const Color road(0.42f, 0.42f, 0.45f, 1), line(0.97f, 0.97f, 0.97f, 1);
-    fixed(Box("Road", road, root, {0, 0.01f, 0}, {kRoadWidth, 0.02f, 2 * kHalfTile}));
-    fixed(Box("EdgeLine", line, root, {-3.6f, 0.025f, 0}, {0.2f, 0.02f, 2 * kHalfTile}));
+    Static(batch, Box("Road", road, root, {0, 0.01f, 0}, {kRoadWidth, 0.02f, 2 * kHalfTile}));
+    Static(batch, Box("EdgeLine", line, root, {-3.6f, 0.025f, 0}, {0.2f, 0.02f, 2 * kHalfTile}));
     for (float z : {-14.0f, 14.0f})
-        fixed(Box("EdgeLine", line, root, {3.6f, 0.025f, z}, {0.2f, 0.02f, 12.0f}));
-    fixed(Box("Forecourt", road, root, {8.0f, 0.012f, 0}, {8.0f, 0.02f, 16.0f}));
+        Static(batch, Box("EdgeLine", line, root, {3.6f, 0.025f, z}, {0.2f, 0.02f, 12.0f}));
+    Static(batch, Box("Forecourt", road, root, {8.0f, 0.012f, 0}, {8.0f, 0.02f, 16.0f}));
 
     Transform* building = Node("ServiceBuilding", root, Vector3(0));
     auto* sb = building->gameObject()->AddComponent<ServiceBuilding>();
