@@ -31,14 +31,9 @@ std::array<Plane, 6> GeometryUtility::CalculateFrustumPlanes(const Camera& camer
 }
 
 bool GeometryUtility::TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& b) {
-    for (const Plane& p : planes) {
-        // The box corner furthest along the normal.
-        float r = b.extents.x * std::fabs(p.normal.x) + b.extents.y * std::fabs(p.normal.y) +
-                  b.extents.z * std::fabs(p.normal.z);
-        float d = glm::dot(p.normal, b.center) + p.distance;
-        if (d + r < 0)
+    for (const Plane& p : planes)
+        if (BehindPlane(p, b))
             return false;
-    }
     return true;
 }
 

@@ -184,16 +184,10 @@ const Bounds& RenderSystem::BoundsOf(Entry& e) {
 bool RenderSystem::InView(const std::array<Plane, 6>& planes, const Bounds& b, uint8_t& hint) const {
     // TestPlanesAABB's test, starting where it failed last time: the same answer, and
     // what stays out of view is usually rejected by its first plane.
-    auto outside = [&b](const Plane& p) {
-        float r = b.extents.x * std::fabs(p.normal.x) + b.extents.y * std::fabs(p.normal.y) +
-                  b.extents.z * std::fabs(p.normal.z);
-        float d = glm::dot(p.normal, b.center) + p.distance;
-        return d + r < 0;
-    };
-    if (outside(planes[hint]))
+    if (GeometryUtility::BehindPlane(planes[hint], b))
         return false;
     for (uint8_t i = 0; i < planes.size(); ++i)
-        if (i != hint && outside(planes[i])) {
+        if (i != hint && GeometryUtility::BehindPlane(planes[i], b)) {
             hint = i;
             return false;
         }
