@@ -155,6 +155,11 @@ void CrossPromotionScenes::BuildMain() {
 
 namespace {
 
+// The label of a button made by ButtonBox.
+engine::Text* ButtonText(engine::RectTransform* button) {
+    return button->transform()->Find("Text")->gameObject()->GetComponent<engine::Text>();
+}
+
 // A block of the parents panel: a picture behind, a picture in front, a title, a
 // description and one button.
 struct BlockParts {
@@ -187,13 +192,9 @@ BlockParts Block(const std::string& name, engine::Transform* parent, Vector2 pos
                                                kGrass, buttonText, page, std::move(press), 38);
     if (visual) {
         visual->buttonColor = parts.button->gameObject()->GetComponent<engine::Image>();
-        visual->buttonText = parts.button->transform()->Find("Text")->gameObject()->GetComponent<engine::Text>();
+        visual->buttonText = ButtonText(parts.button);
     }
     return parts;
-}
-
-engine::Text* ButtonText(engine::RectTransform* button) {
-    return button->transform()->Find("Text")->gameObject()->GetComponent<engine::Text>();
 }
 
 }  // namespace

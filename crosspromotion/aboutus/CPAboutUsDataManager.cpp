@@ -1,11 +1,11 @@
 #include "crosspromotion/aboutus/CPAboutUsDataManager.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "crosspromotion/core/CPHelper.h"
 #include "crosspromotion/core/CPUrlPolicy.h"
 #include "crosspromotion/data/CPDataManager.h"
+#include "engine/core/Strings.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -17,11 +17,6 @@ namespace Tov::CrossPromotion {
 
 namespace {
 constexpr const char* kTag = "CPAboutUsDataManager";
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
 
 void SetText(const engine::Ref<engine::Text>& ref, const std::string& text) {
     if (engine::Text* t = ref.Get())
@@ -108,14 +103,11 @@ void CPAboutUsDataManager::FillUIWithCPData(const CPDataAboutUs& data) {
 }
 
 void CPAboutUsDataManager::CheckToEnableBlocks(const CPDataAboutUs& data) {
-    const std::string newsletter = Lower(AboutUsBlockTypeName(AboutUsBlockType::NewsletterBlock));
-    const std::string rateUs = Lower(AboutUsBlockTypeName(AboutUsBlockType::RateUsBlock));
     for (const std::string& name : data.aboutUsBlocks) {
-        const std::string lower = Lower(name);
         engine::GameObject* block = nullptr;
-        if (lower == newsletter)
+        if (engine::EqualsIgnoreCase(name, AboutUsBlockTypeName(AboutUsBlockType::NewsletterBlock)))
             block = newsletterBlock.BlockObject.Get();
-        else if (lower == rateUs)
+        else if (engine::EqualsIgnoreCase(name, AboutUsBlockTypeName(AboutUsBlockType::RateUsBlock)))
             block = rateUsBlock.BlockObject.Get();
         if (block)
             block->SetActive(true);

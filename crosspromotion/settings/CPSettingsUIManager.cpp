@@ -10,6 +10,7 @@
 #include "crosspromotion/core/CPUrlPolicy.h"
 #include "crosspromotion/data/CPDataManager.h"
 #include "crosspromotion/settings/CPSettingsUIModule.h"
+#include "engine/core/Strings.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
@@ -88,8 +89,8 @@ std::vector<std::string> CPSettingsUIManager::RowNames() const {
     if (!data || data->settingsModules.empty())
         return uiModulePanelList;
     std::vector<std::string> names;
-    for (std::string name : data->settingsModules) {
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const std::string& settingsModule : data->settingsModules) {
+        const std::string name = engine::ToLowerAscii(settingsModule);
         if (std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(name);
     }

@@ -3,21 +3,16 @@
 #include <algorithm>
 #include <cctype>
 
-namespace platform {
+#include "engine/core/Strings.h"
 
-namespace {
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-}  // namespace
+namespace platform {
 
 std::optional<WebViewOrigin> WebViewOrigin::Of(const std::string& address) {
     const std::size_t colon = address.find("://");
     if (colon == std::string::npos)
         return std::nullopt;
     WebViewOrigin o;
-    o.scheme = Lower(address.substr(0, colon));
+    o.scheme = engine::ToLowerAscii(address.substr(0, colon));
     if (o.scheme == "http")
         o.port = 80;
     else if (o.scheme == "https")
@@ -54,7 +49,7 @@ std::optional<WebViewOrigin> WebViewOrigin::Of(const std::string& address) {
     for (char ch : host)
         if (std::iscntrl(static_cast<unsigned char>(ch)) || ch == ' ' || ch == '\\')
             return std::nullopt;
-    o.host = Lower(host);
+    o.host = engine::ToLowerAscii(host);
     if (!port.empty()) {
         if (port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
             return std::nullopt;
