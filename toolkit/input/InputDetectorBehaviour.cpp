@@ -107,12 +107,11 @@ const std::string kOnTouchAnywhere = "OnTouchAnywhere";
 const std::string kOnTouchReleaseAnywhere = "OnTouchReleaseAnywhere";
 const std::string kOnTouchMoveAnywhere = "OnTouchMoveAnywhere";
 
-// Stable in-place sort by higher depth first, without the buffer std::stable_sort takes
-// (a handful of cameras).
-template <class T, class Depth>
-void SortByDepthDescending(std::vector<T>& items, Depth depth) {
+// Stable in-place sort, without the buffer std::stable_sort takes (a handful of cameras).
+template <class T, class Less>
+void StableSortInPlace(std::vector<T>& items, Less less) {
     for (size_t i = 1; i < items.size(); ++i)
-        for (size_t j = i; j > 0 && depth(items[j - 1]) < depth(items[j]); --j) std::swap(items[j - 1], items[j]);
+        for (size_t j = i; j > 0 && less(items[j], items[j - 1]); --j) std::swap(items[j - 1], items[j]);
 }
 
 // Drops cameras destroyed while still listed. Their owners should have removed them;
@@ -402,11 +401,13 @@ bool InputDetectorBehaviour::RayCastCameras(const Vector3& screenPosition, Rayca
     cameras.clear();
     if (!s.exclusiveCameras.empty()) {
         // The exclusive list is kept sorted in place; equal depths keep their order.
-        SortByDepthDescending(s.exclusiveCameras, [](const Ref<Camera>& c) { return c.Get()->depth; });
+        StableSortInPlace(s.exclusiveCameras, [](const Ref<Camera>& a, const Ref<Camera>& b) {
+            return SortCamera(a.Get(), b.Get()) < 0;
+        });
         for (auto& c : s.exclusiveCameras) cameras.push_back(c.Get());
     } else {
         for (Camera* c : Camera::allCameras()) cameras.push_back(c);
-        SortByDepthDescending(cameras, [](const Camera* c) { return c->depth; });
+        StableSortInPlace(cameras, [](const Camera* a, const Camera* b) { return SortCamera(a, b) < 0; });
     }
 
     for (Camera* camera : cameras) {
