@@ -31,8 +31,11 @@ void DrivingScene::Build() {
     BusParts bus = BuildPlayerBus(kBusName);
     DrivingCameras cameras = CreateDrivingCameras(bus.root->transform(), bus.car, bus.bus);
     WireBusEffects(bus, cameras.rear, cameras.inside);
-    // The town's other car; it waits hidden until the bus enters a patch.
-    BuildAICar();
+    // The town's other car; it waits hidden, 5000 units above its place, until the bus
+    // enters a patch. Not at the origin: 5000 units above it the free patches and buildings
+    // are parked, and the waiting car would sit inside them, in contact with every one.
+    AICarParts ai = BuildAICar();
+    ai.root->transform()->SetPosition(engine::Vector3(0, 0, -500));
 
     // The overlay: lever, buttons and its camera, then the back button under that camera.
     OverlayControls controls = CreateOverlayControls(cameras);
