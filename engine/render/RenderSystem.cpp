@@ -103,18 +103,45 @@ Bounds Padded(const Bounds& b) {
     return out;
 }
 
+// ClassifyAABB, starting with the plane that put the box wholly outside last time (a
+// group far out of view is usually rejected by it) and keeping the one that does now.
+GeometryUtility::Containment Classify(const std::array<Plane, 6>& planes, const Bounds& b, uint8_t& hint) {
+    if (GeometryUtility::BehindPlane(planes[hint], b))
+        return GeometryUtility::Containment::Outside;
+    auto result = GeometryUtility::Containment::Inside;
+    for (uint8_t i = 0; i < planes.size(); ++i) {
+        const Plane& p = planes[i];
+        const float r = b.extents.x * std::fabs(p.normal.x) + b.extents.y * std::fabs(p.normal.y) +
+                        b.extents.z * std::fabs(p.normal.z);
+        const float d = glm::dot(p.normal, b.center) + p.distance;
+        if (d + r < 0) {
+            hint = i;
+            return GeometryUtility::Containment::Outside;
+        }
+        if (d - r < 0)
+            result = GeometryUtility::Containment::Partial;
+    }
+    return result;
+}
+
 }  // namespace
+
+RenderSystem::Group& RenderSystem::GroupFor(StaticBatch* batch, GameObject* root) {
+    const void* key = batch ? static_cast<const void*>(batch) : static_cast<const void*>(root);
+    auto [it, made] = groupIndex_.try_emplace(key, groups_.size());
+    if (made) {
+        groups_.emplace_back();
+        groups_.back().batch = batch;
+        groups_.back().root = batch ? nullptr : root;
+    }
+    return groups_[it->second];
+}
 
 void RenderSystem::RebuildLists(std::vector<Change>& changes) {
     loose_.clear();
-    // Groups are kept by batch so that a rebuild that finds the same members keeps
-    // their box; their state starts over (the members may have changed).
-    for (Group& g : groups_) {
-        g.members.clear();
-        g.layers = 0;
-        g.state = Group::State::Unknown;
-    }
-    size_t last = 0;
+    // The groups' storage is kept; their members, boxes and states start over.
+    groups_.clear();
+    groupIndex_.clear();
     for (Renderer* r : Renderer::Registered()) {
         // As Renderer::All: what is destroyed or being destroyed is not seen, and keeps
         // its flag.
@@ -134,33 +161,30 @@ void RenderSystem::RebuildLists(std::vector<Change>& changes) {
         entry.transform = r->transform();
         entry.bit = LayerBit(r);
         entry.cacheBounds = r->kind() == Renderer::Kind::Mesh;
-        StaticBatch* batch = nullptr;
-        if (r->kind() == Renderer::Kind::Mesh) {
-            batch = static_cast<MeshRenderer*>(r)->batch_.Get();
-            // A member moved out of the batch's subtree is not followed by its box.
-            if (batch && (batch->IsDestroying() || !batch->gameObject() ||
-                          batch->gameObject()->IsDestroying() ||
-                          !r->transform()->IsChildOf(batch->transform())))
-                batch = nullptr;
-        }
-        if (!batch) {
+        if (!entry.cacheBounds) {
+            // Particles and lines change their bounds without moving: one by one.
             loose_.push_back(entry);
             continue;
         }
-        if (last >= groups_.size() || groups_[last].batch.Get() != batch) {
-            last = 0;
-            while (last < groups_.size() && groups_[last].batch.Get() != batch) ++last;
-            if (last == groups_.size()) {
-                groups_.emplace_back();
-                groups_.back().batch = batch;
-            }
-        }
-        Group& g = groups_[last];
+        StaticBatch* batch = static_cast<MeshRenderer*>(r)->batch_.Get();
+        // A member moved out of the batch's subtree is not followed by its box.
+        if (batch && (batch->IsDestroying() || !batch->gameObject() || batch->gameObject()->IsDestroying() ||
+                      !r->transform()->IsChildOf(batch->transform())))
+            batch = nullptr;
+        // Any move or reparenting under a root shows in its subtree version, and a
+        // reparenting starts the lists over.
+        Group& g = GroupFor(batch, batch ? nullptr : r->transform()->root()->gameObject());
         g.members.push_back(entry);
         g.layers |= entry.bit;
     }
+    // A root with one mesh renderer gains nothing from a box of its own.
+    for (Group& g : groups_)
+        if (!g.batch.Get() && g.members.size() == 1) {
+            loose_.push_back(g.members.front());
+            g.members.clear();
+        }
     std::erase_if(groups_, [](const Group& g) { return g.members.empty(); });
-    for (Group& g : groups_) g.boxValid = false;
+    groupIndex_.clear();
     listStateStamp_ = detail::StateStamp();
     listRegistryVersion_ = Renderer::registryVersion();
     listsValid_ = true;
@@ -213,10 +237,13 @@ void RenderSystem::Decide(Entry& e, int anyMask, std::vector<Change>& changes) {
 
 void RenderSystem::CullGroup(Group& g, int anyMask, std::vector<Change>& changes) {
     using State = Group::State;
-    StaticBatch* batch = g.batch.Get();
+    const Component* owner = g.batch.Get();
+    if (!owner)
+        if (GameObject* root = g.root.Get())
+            owner = root->transform();
     State outcome = State::Mixed;
-    if (batch) {
-        const Transform* root = batch->transform();
+    if (owner) {
+        const Transform* root = owner->transform();
         const uint64_t epoch = Mesh::boundsEpoch();
         bool stale = !g.boxValid || epoch != g.meshEpoch;
         if (!stale && root->subtreeVersion() != g.subtreeVersion) {
@@ -246,7 +273,7 @@ void RenderSystem::CullGroup(Group& g, int anyMask, std::vector<Change>& changes
                 const int seen = v.mask & g.layers;
                 if (!seen)
                     continue;
-                const auto where = GeometryUtility::ClassifyAABB(v.planes, g.box);
+                const auto where = Classify(v.planes, g.box, g.plane);
                 if (where == GeometryUtility::Containment::Outside)
                     continue;
                 if (where == GeometryUtility::Containment::Inside && seen == g.layers) {

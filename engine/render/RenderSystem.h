@@ -13,11 +13,14 @@
 // The pass keeps, between frames, which renderers can be seen at all (rebuilt when
 // components, activation, layers or the set of renderers change) and tests the members
 // of each static batch together: one box around them all, which stands while none of
-// its members moves and no mesh bounds change. A batch wholly outside every
-// view, or wholly inside one that shows all its layers, decides its members without
-// looking at them, and costs nothing when that outcome is the same as last time.
+// its members moves and no mesh bounds change. The other mesh renderers are grouped
+// the same way by the root of their hierarchy (a patch, a parked car, a pooled animal,
+// a building), where two or more share one. A group wholly outside every view, or
+// wholly inside one that shows all its layers, decides its members without looking at
+// them, and costs nothing when that outcome is the same as last time.
 #include <array>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,6 +32,7 @@ namespace engine {
 
 class Camera;
 class Component;
+class GameObject;
 class Renderer;
 class StaticBatch;
 class Transform;
@@ -87,9 +91,12 @@ private:
     };
     const Bounds& BoundsOf(Entry& e);
     bool InView(const std::array<Plane, 6>& planes, const Bounds& b, uint8_t& hint) const;
-    // The members of one static batch, tested through one box.
+    // The members of one static batch, or the other mesh renderers under one root,
+    // tested through one box.
     struct Group {
         Ref<StaticBatch> batch;
+        Ref<GameObject> root;  // set for a root's group (no batch)
+        uint8_t plane = 0;     // the plane that put the box wholly outside last: tried first
         std::vector<Entry> members;
         int layers = 0;
         Bounds box;
@@ -102,8 +109,11 @@ private:
     void RebuildLists(std::vector<Change>& changes);
     void Decide(Entry& e, int anyMask, std::vector<Change>& changes);
     void CullGroup(Group& g, int anyMask, std::vector<Change>& changes);
+    // The group a renderer joins, found or made while the lists are rebuilt.
+    Group& GroupFor(StaticBatch* batch, GameObject* root);
     std::vector<Entry> loose_;
     std::vector<Group> groups_;
+    std::unordered_map<const void*, size_t> groupIndex_;  // by batch or root, while rebuilding
     uint64_t listStateStamp_ = 0;
     uint64_t listRegistryVersion_ = 0;
     bool listsValid_ = false;

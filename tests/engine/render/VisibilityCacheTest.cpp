@@ -1,5 +1,5 @@
 // The visibility pass keeps lists between frames and decides the members of a static
-// batch through one box. Every change that can make a renderer seen or unseen must show
+// batch, and the other mesh renderers under one root, through one box. Every change that can make a renderer seen or unseen must show
 // at the next pass: after each change, every renderer's flag equals what the cameras'
 // frusta give for it computed from scratch, and each flip raised one event.
 #include <gtest/gtest.h>
@@ -52,7 +52,8 @@ public:
 
 // A camera at the origin looking along +Z; a batch "Patch" 10 ahead with members A
 // (left) and B (right); "Loose", an unbatched cube beside them; "Away", an empty object
-// behind the camera.
+// behind the camera; "Car", an unbatched root 2.5 below the patch with two cube
+// children C (left, made before Loose) and D (right, made after it).
 struct Scene {
     Camera* camera = nullptr;
     GameObject* patch = nullptr;
@@ -61,8 +62,15 @@ struct Scene {
     MeshRenderer* b = nullptr;
     MeshRenderer* loose = nullptr;
     GameObject* away = nullptr;
+    GameObject* car = nullptr;
+    MeshRenderer* c = nullptr;
+    MeshRenderer* d = nullptr;
+    // Renderers a change made, checked with the others from then on.
+    std::vector<MeshRenderer*> made;
     World* world = nullptr;
     void Step() { world->Step(1.0f / 60.0f); }
+    // A pass in the middle of a change, checked like the others.
+    std::function<void()> settle;
 };
 
 bool ExpectedVisible(MeshRenderer* r) {
@@ -93,15 +101,24 @@ protected:
         Debug::SetStderr(false);
         RegisterRenderClasses();
         s.world = &world;
+        s.settle = [this] {
+            s.Step();
+            TrackMade();
+            CheckAll("in the middle of the change");
+        };
         s.camera = GameObject::Create("Cam")->AddComponent<Camera>();
         s.patch = GameObject::Create("Patch");
         s.patch->transform()->SetPosition({0, 0, 10});
         s.batch = s.patch->AddComponent<StaticBatch>();
         s.a = Part("A", {-1.5f, 0, 0});
         s.b = Part("B", {1.5f, 0, 0});
+        s.car = GameObject::Create("Car");
+        s.car->transform()->SetPosition({0, -2.5f, 10});
+        s.c = Child("C", {-1.5f, 0, 0});
         s.loose = CreatePrimitive(PrimitiveType::Cube, Color::white(), "Loose")->GetComponent<MeshRenderer>();
         s.loose->transform()->SetPosition({0, 2, 10});
         Track(s.loose);
+        s.d = Child("D", {1.5f, 0, 0});
         s.away = GameObject::Create("Away");
         s.away->transform()->SetPosition({0, 0, -40});
     }
@@ -113,6 +130,19 @@ protected:
         s.batch->Add(r);
         Track(r);
         return r;
+    }
+    MeshRenderer* Child(const char* name, const Vector3& at) {
+        GameObject* g = CreatePrimitive(PrimitiveType::Cube, Color::white(), name);
+        g->transform()->SetParent(s.car->transform(), false);
+        g->transform()->SetLocalPosition(at);
+        auto* r = g->GetComponent<MeshRenderer>();
+        Track(r);
+        return r;
+    }
+    void TrackMade() {
+        for (MeshRenderer* r : s.made)
+            tracked.push_back({Ref<MeshRenderer>(r), Ref<VisibilityProbe>(r->GetComponent<VisibilityProbe>())});
+        s.made.clear();
     }
     struct Tracked {
         Ref<MeshRenderer> renderer;
@@ -311,7 +341,7 @@ TEST_F(VisibilityFixture, ChangesMadeInsideTheEventsShowAtTheNextPass) {
     EXPECT_EQ(ProbeOf(s.b)->shown, 2);
 }
 
-// Events go out in the order the renderers were made, batched or not.
+// Events go out in the order the renderers were made, batched, grouped by root or not.
 TEST_F(VisibilityFixture, EventsFollowTheOrderTheRenderersWereMade) {
     s.Step();
     std::vector<std::string> order;
@@ -321,8 +351,216 @@ TEST_F(VisibilityFixture, EventsFollowTheOrderTheRenderersWereMade) {
     }
     s.camera->transform()->Rotate({0, 180, 0});
     s.Step();
-    EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "Loose"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C", "Loose", "D"}));
 }
+
+// The car's children are decided through one box around them. Each change below, made
+// while they were shown (the group wholly in view), must show at the next pass.
+struct RootCase {
+    const char* name;
+    std::function<void(Scene&)> change;
+    bool c, d, loose;
+};
+
+class RootGroupTest : public VisibilityFixture, public testing::WithParamInterface<RootCase> {};
+
+TEST_P(RootGroupTest, EveryChildIsCulledOrShownAsTheChangeSays) {
+    s.Step();
+    s.Step();
+    ASSERT_TRUE(s.c->isVisible() && s.d->isVisible() && s.loose->isVisible());
+    CheckAll("before");
+    const Ref<MeshRenderer> c(s.c), d(s.d);
+    GetParam().change(s);
+    s.Step();
+    TrackMade();
+    CheckAll("after the change");
+    if (c.Get()) {
+        EXPECT_EQ(c.Get()->isVisible(), GetParam().c);
+    }
+    if (d.Get()) {
+        EXPECT_EQ(d.Get()->isVisible(), GetParam().d);
+    }
+    EXPECT_EQ(s.loose->isVisible(), GetParam().loose);
+    s.Step();
+    s.Step();
+    CheckAll("two frames later");
+}
+
+MeshRenderer* MadeUnder(Scene& s, GameObject* parent, const Vector3& at) {
+    GameObject* g = CreatePrimitive(PrimitiveType::Cube, Color::white(), "Made");
+    g->transform()->SetParent(parent->transform(), false);
+    g->transform()->SetPosition(at);
+    g->AddComponent<VisibilityProbe>();
+    auto* r = g->GetComponent<MeshRenderer>();
+    s.made.push_back(r);
+    return r;
+}
+
+const RootCase kRootCases[] = {
+    {"ChildMovedOutOfView", [](Scene& s) { Behind(s.c->gameObject()); }, false, true, true},
+    {"ChildMovedALittle", [](Scene& s) { s.c->transform()->SetLocalPosition({-1.0f, 0.2f, 0}); }, true, true, true},
+    {"ChildMovedHalfOutOfView", [](Scene& s) { s.d->transform()->SetPosition({7.7f, -2.5f, 10}); }, true, true, true},
+    {"RootMovedOutOfView", [](Scene& s) { Behind(s.car); }, false, false, true},
+    {"RootTurnedAround",
+     [](Scene& s) { s.car->transform()->RotateAround(Vector3(0), Vector3(0, 1, 0), 180); }, false, false, true},
+    {"RootScaledPastTheCamera", [](Scene& s) { s.car->transform()->SetLocalScale({1, 1, 60}); }, true, true, true},
+    {"ChildReparentedOut", [](Scene& s) { s.c->transform()->SetParent(s.away->transform(), false); }, false, true,
+     true},
+    {"ChildReparentedOutThenTheRootMovedAway",
+     [](Scene& s) {
+         s.c->transform()->SetParent(nullptr, true);
+         Behind(s.car);
+     },
+     true, false, true},
+    {"LooseReparentedInThenTheRootMovedAway",
+     [](Scene& s) {
+         s.loose->transform()->SetParent(s.car->transform(), true);
+         Behind(s.car);
+     },
+     false, false, false},
+    {"ChildDeactivated", [](Scene& s) { s.c->gameObject()->SetActive(false); }, false, true, true},
+    {"ChildReactivatedAfterTheRootMoved",
+     [](Scene& s) {
+         s.c->gameObject()->SetActive(false);
+         s.settle();
+         Behind(s.car);
+         s.settle();
+         s.car->transform()->SetPosition({0, -2.5f, 10});
+         s.c->gameObject()->SetActive(true);
+     },
+     true, true, true},
+    {"RootDeactivated", [](Scene& s) { s.car->SetActive(false); }, false, false, true},
+    {"ChildRendererDisabled", [](Scene& s) { s.d->SetEnabled(false); }, true, false, true},
+    {"ChildLayerNotInTheMask",
+     [](Scene& s) {
+         s.camera->cullingMask = ~(1 << 8);
+         s.c->gameObject()->SetLayer(8);
+     },
+     false, true, true},
+    {"ChildMeshSwappedForOneBehind",
+     [](Scene& s) {
+         MeshPtr m = Mesh::Create("Behind");
+         m->SetVertices({{0, 0, -60}, {1, 0, -60}, {0, 1, -60}});
+         m->SetTriangles({0, 1, 2});
+         s.c->GetComponent<MeshFilter>()->SetSharedMesh(m);
+     },
+     false, true, true},
+    {"ChildMeshEditedBehind",
+     [](Scene& s) {
+         MeshPtr m = s.d->GetComponent<MeshFilter>()->mesh();
+         m->SetTriangles({});
+         m->SetVertices({{0, 0, -60}, {1, 0, -60}, {0, 1, -60}});
+         m->SetTriangles({0, 1, 2});
+     },
+     true, false, true},
+    {"RendererAddedInViewUnderTheRoot", [](Scene& s) { MadeUnder(s, s.car, {0, -4, 10}); }, true, true, true},
+    {"RendererAddedBehindUnderTheRoot", [](Scene& s) { MadeUnder(s, s.car, {0, 0, -30}); }, true, true, true},
+    {"ChildDestroyed", [](Scene& s) { Destroy(s.c->gameObject()); }, false, true, true},
+    {"ChildRendererDestroyed", [](Scene& s) { DestroyImmediate(s.d); }, true, false, true},
+    {"CameraTurnedAway", [](Scene& s) { s.camera->transform()->Rotate({0, 180, 0}); }, false, false, false},
+    {"CameraMovedToSeeOnlyOneChild",
+     [](Scene& s) {
+         s.camera->transform()->SetPosition({-1.5f, -2.5f, 9});
+     },
+     true, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, RootGroupTest, testing::ValuesIn(kRootCases),
+                         [](const testing::TestParamInfo<RootCase>& info) { return std::string(info.param.name); });
+
+// The same kind of changes made while the car was wholly out of view for several frames
+// (its children decided without being looked at).
+class RootReturnTest : public VisibilityFixture, public testing::WithParamInterface<RootCase> {};
+
+TEST_P(RootReturnTest, AHiddenRootNoticesWhatComesBack) {
+    Behind(s.car);
+    s.Step();
+    s.Step();
+    s.Step();
+    ASSERT_FALSE(s.c->isVisible());
+    ASSERT_FALSE(s.d->isVisible());
+    CheckAll("hidden");
+    const Ref<MeshRenderer> c(s.c), d(s.d);
+    GetParam().change(s);
+    s.Step();
+    TrackMade();
+    CheckAll("after the change");
+    if (c.Get()) {
+        EXPECT_EQ(c.Get()->isVisible(), GetParam().c);
+    }
+    if (d.Get()) {
+        EXPECT_EQ(d.Get()->isVisible(), GetParam().d);
+    }
+    EXPECT_EQ(s.loose->isVisible(), GetParam().loose);
+    s.Step();
+    s.Step();
+    CheckAll("two frames later");
+}
+
+void CarBack(Scene& s) {
+    s.car->transform()->SetPosition({0, -2.5f, 10});
+}
+
+const RootCase kRootReturnCases[] = {
+    {"RootMovedBack", [](Scene& s) { CarBack(s); }, true, true, true},
+    {"ChildMovedIntoView", [](Scene& s) { s.c->transform()->SetPosition({0, -2, 8}); }, true, false, true},
+    {"ChildMeshGrownIntoView", [](Scene& s) { s.c->GetComponent<MeshFilter>()->SetSharedMesh(Slab(80)); }, true,
+     false, true},
+    {"ChildMeshEditedIntoView",
+     [](Scene& s) {
+         MeshPtr m = s.d->GetComponent<MeshFilter>()->mesh();
+         m->SetTriangles({});
+         m->SetVertices({{-80, -80, 0}, {80, -80, 0}, {80, 80, 40}, {-80, 80, 40}});
+         m->SetTriangles({0, 1, 2, 0, 2, 3});
+     },
+     false, true, true},
+    {"ChildScaledIntoView", [](Scene& s) { s.d->transform()->SetLocalScale({1, 1, 200}); }, false, true, true},
+    {"ChildReparentedIntoView", [](Scene& s) { s.c->transform()->SetParent(s.patch->transform(), false); }, true,
+     false, true},
+    {"LooseReparentedIntoTheHiddenRoot",
+     [](Scene& s) { s.loose->transform()->SetParent(s.car->transform(), true); }, false, false, true},
+    {"LooseReparentedIntoTheHiddenRootThatComesBack",
+     [](Scene& s) {
+         s.loose->transform()->SetParent(s.car->transform(), false);
+         s.loose->transform()->SetLocalPosition({0, 0, 0});
+         s.settle();
+         CarBack(s);
+     },
+     true, true, true},
+    {"RendererAddedInViewUnderTheRoot", [](Scene& s) { MadeUnder(s, s.car, {0, -4, 10}); }, false, false, true},
+    {"ADeactivatedChildComesBackWithItsRoot",
+     [](Scene& s) {
+         s.c->gameObject()->SetActive(false);
+         CarBack(s);
+     },
+     false, true, true},
+    {"AChildActivatedAfterItsRootCameBack",
+     [](Scene& s) {
+         s.c->gameObject()->SetActive(false);
+         s.settle();
+         CarBack(s);
+         s.settle();
+         s.c->gameObject()->SetActive(true);
+     },
+     true, true, true},
+    {"ChildLayerChangedThenTheRootCameBack",
+     [](Scene& s) {
+         s.camera->cullingMask = ~(1 << 8);
+         s.d->gameObject()->SetLayer(8);
+         CarBack(s);
+     },
+     true, false, true},
+    {"ChildDestroyedThenTheRootCameBack",
+     [](Scene& s) {
+         Destroy(s.c->gameObject());
+         CarBack(s);
+     },
+     false, true, true},
+    {"CameraTurnedToIt", [](Scene& s) { s.camera->transform()->Rotate({0, 180, 0}); }, true, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, RootReturnTest, testing::ValuesIn(kRootReturnCases),
+                         [](const testing::TestParamInfo<RootCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine
