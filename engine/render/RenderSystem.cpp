@@ -103,6 +103,10 @@ Bounds Padded(const Bounds& b) {
     return out;
 }
 
+// How many passes a group whose members moved and whose box was across the view tests
+// them one by one before it builds its box again.
+constexpr uint8_t kMovingSkips = 8;
+
 // ClassifyAABB, starting with the plane that put the box wholly outside last time (a
 // group far out of view is usually rejected by it) and keeping the one that does now.
 GeometryUtility::Containment Classify(const std::array<Plane, 6>& planes, const Bounds& b, uint8_t& hint) {
@@ -256,6 +260,13 @@ void RenderSystem::CullGroup(Group& g, int anyMask, std::vector<Change>& changes
                 }
             g.subtreeVersion = root->subtreeVersion();
         }
+        if (stale && g.skipBox) {
+            --g.skipBox;
+            g.boxValid = false;
+            for (Entry& e : g.members) Decide(e, anyMask, changes);
+            g.state = State::Mixed;
+            return;
+        }
         if (stale) {
             Bounds box = BoundsOf(g.members.front());
             for (Entry& e : g.members) {
@@ -282,6 +293,7 @@ void RenderSystem::CullGroup(Group& g, int anyMask, std::vector<Change>& changes
                 }
                 outcome = State::Mixed;
             }
+        g.skipBox = stale && outcome == State::Mixed ? kMovingSkips : 0;
     }
     if (outcome == State::Mixed) {
         for (Entry& e : g.members) Decide(e, anyMask, changes);

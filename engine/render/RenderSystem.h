@@ -97,6 +97,9 @@ private:
         Ref<StaticBatch> batch;
         Ref<GameObject> root;  // set for a root's group (no batch)
         uint8_t plane = 0;     // the plane that put the box wholly outside last: tried first
+        // Passes left that test the members one by one without a box: a box rebuilt
+        // because members moved, and across the view anyway, is likely to be so again.
+        uint8_t skipBox = 0;
         std::vector<Entry> members;
         int layers = 0;
         Bounds box;

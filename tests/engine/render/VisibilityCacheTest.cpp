@@ -210,6 +210,10 @@ void Behind(GameObject* g) {
     g->transform()->SetPosition({0, 0, -30});
 }
 
+void CarBack(Scene& s) {
+    s.car->transform()->SetPosition({0, -2.5f, 10});
+}
+
 const VisibilityCase kCases[] = {
     {"MemberMovedOutOfView", [](Scene& s) { Behind(s.a->gameObject()); }, false, true, true},
     {"BatchRootMovedOutOfView", [](Scene& s) { Behind(s.patch); }, false, false, true},
@@ -354,6 +358,33 @@ TEST_F(VisibilityFixture, EventsFollowTheOrderTheRenderersWereMade) {
     EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C", "Loose", "D"}));
 }
 
+// A root whose children move every pass, across the edge of the view and then wholly
+// out of it and back, is right at every pass (its box is rebuilt, or left aside a while).
+TEST_F(VisibilityFixture, ARootMovingEveryPassIsRightAtEveryPass) {
+    s.Step();
+    CheckAll("start");
+    for (int i = 0; i < 40; ++i) {
+        s.c->transform()->SetLocalPosition({-16.0f + 0.6f * i, 0, 0});
+        s.d->transform()->SetLocalPosition({1.5f, 0.1f * (i % 3), 0});
+        if (i == 25)
+            Behind(s.car);
+        if (i == 33)
+            CarBack(s);
+        s.Step();
+        CheckAll(("pass " + std::to_string(i)).c_str());
+    }
+    // Still again: the box comes back and the outcome holds.
+    for (int i = 0; i < 12; ++i) {
+        s.Step();
+        CheckAll("still");
+    }
+    Behind(s.car);
+    s.Step();
+    CheckAll("moved away when still");
+    EXPECT_FALSE(s.c->isVisible());
+    EXPECT_FALSE(s.d->isVisible());
+}
+
 // The car's children are decided through one box around them. Each change below, made
 // while they were shown (the group wholly in view), must show at the next pass.
 struct RootCase {
@@ -495,10 +526,6 @@ TEST_P(RootReturnTest, AHiddenRootNoticesWhatComesBack) {
     s.Step();
     s.Step();
     CheckAll("two frames later");
-}
-
-void CarBack(Scene& s) {
-    s.car->transform()->SetPosition({0, -2.5f, 10});
 }
 
 const RootCase kRootReturnCases[] = {
