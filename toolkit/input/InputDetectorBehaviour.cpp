@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateStamp.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -447,24 +448,42 @@ const std::vector<Camera*>& InputDetectorBehaviour::CastCameras() {
 }
 
 bool InputDetectorBehaviour::MoverMayBeHit(const Vector3& screenPosition) {
-    const ClassState& s = State();
-    for (Camera* camera : CastCameras()) {
-        if (!camera->enabled())
+    struct CastRay {
+        engine::Ray ray;
+        uint32_t layers;
+    };
+    // Kept between touches (no game code runs below).
+    static std::vector<CastRay> rays;
+    rays.clear();
+    for (Camera* camera : CastCameras())
+        if (camera->enabled())
+            rays.push_back({camera->ScreenPointToRay(screenPosition),
+                            static_cast<uint32_t>(mask == -1 ? camera->cullingMask : mask)});
+    if (rays.empty())
+        return false;
+    for (const auto& ref : State().instances) {
+        InputDetectorBehaviour* d = ref.Get();
+        if (!d || !d->detectMove || !d->enabled())
             continue;
-        const engine::Ray ray = camera->ScreenPointToRay(screenPosition);
-        const auto layers = static_cast<uint32_t>(mask == -1 ? camera->cullingMask : mask);
-        for (const auto& ref : s.instances) {
-            const InputDetectorBehaviour* d = ref.Get();
-            if (!d || !d->detectMove || !d->enabled())
-                continue;
-            const GameObject* go = d->gameObject();
-            const int layer = go->layer();
-            if (layer >= 0 && layer < 32 && !((layers >> layer) & 1u))
-                continue;
+        const GameObject* go = d->gameObject();
+        // A hit finds the detector through the collider's object: only colliders on it count.
+        if (d->collidersStamp_ != engine::detail::StateStamp() || !d->collidersKnown_) {
+            d->colliders_.clear();
             for (engine::Component* c : go->components())
                 if (auto* collider = dynamic_cast<engine::Collider*>(c))
-                    if (RayMayMeetBox(ray, collider->bounds()))
-                        return true;
+                    d->colliders_.emplace_back(collider);
+            d->collidersStamp_ = engine::detail::StateStamp();
+            d->collidersKnown_ = true;
+        }
+        const int layer = go->layer();
+        for (const Ref<engine::Collider>& ref : d->colliders_) {
+            const engine::Collider* collider = ref.Get();
+            if (!collider)
+                continue;
+            const engine::Bounds box = collider->bounds();
+            for (const CastRay& r : rays)
+                if ((layer < 0 || layer >= 32 || ((r.layers >> layer) & 1u)) && RayMayMeetBox(r.ray, box))
+                    return true;
         }
     }
     return false;

@@ -5,6 +5,7 @@
 //   "OnTouch", "OnTouchMove", "OnTouchRelease" (+ "OnTouchAndRelease") to the
 //   table of the detector hit; "OnTouchAnywhere", "OnTouchReleaseAnywhere" to every
 //   table; "OnTouchMoveAnywhere" to the tables of detectors that detect moves.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 
 namespace engine {
 class Camera;
+class Collider;
 }
 
 class InputDetectorBehaviour : public engine::Behaviour {
@@ -82,4 +84,8 @@ private:
 
     std::vector<engine::Ref<engine::GameObject>> table_;
     bool registered_ = false;
+    // The colliders on this object, as of a state stamp (read while a held finger moves).
+    std::vector<engine::Ref<engine::Collider>> colliders_;
+    uint64_t collidersStamp_ = 0;
+    bool collidersKnown_ = false;
 };

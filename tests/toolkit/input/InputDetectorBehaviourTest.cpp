@@ -685,4 +685,21 @@ INSTANTIATE_TEST_SUITE_P(
                              .heard = kMoveHeard}),
     testing_support::NameBy([](const MoveCase& c) { return std::string(c.name); }));
 
+// The colliders a move looks for are read again when the object's components change.
+TEST_F(InputDetectorTest, AColliderAddedToAMoverIsFoundByTheNextMove) {
+    InputDetectorBehaviour* m = MakeDetector("M", Vector3(4, 3, 0));
+    m->detectMove = true;
+    InputInjector::PressFinger(1, ScreenOf(Vector3(0, 0, 0)));
+    Step();
+    InputInjector::MoveFinger(1, ScreenOf(Vector3(0.1f, 0, 0)));
+    Step();
+    TakeJournal();
+    m->gameObject()->AddComponent<BoxCollider>()->SetCenter(Vector3(-4, -3, 0));  // over the origin
+    InputInjector::MoveFinger(1, ScreenOf(Vector3(0.2f, 0, 0)));
+    Step();
+    EXPECT_EQ(TakeJournal(), (Lines{"M:OnTouchMove", "M:OnTouchMoveAnywhere"}));
+    InputInjector::ReleaseFinger(1);
+    Step();
+}
+
 }  // namespace
