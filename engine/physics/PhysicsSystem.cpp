@@ -143,6 +143,10 @@ struct ColliderRec {
     btTransform localToBody = btTransform::getIdentity();
     ObjectInfo info;
     uint64_t stamp = 0;
+    // For a collider of a body: the body transform's world version when `stamp` was
+    // taken (0: unknown). Both advance together while only the body or something above
+    // it moves, so equal advances mean the offset to the body stands.
+    uint64_t bodyStamp = 0;
 
     // The shape in world space for the exact query tests, and the transform's world
     // version and the shape version it was made from.
@@ -178,6 +182,9 @@ struct BodyRec {
     bool writeBack = false;         // a pending move was applied: the transform follows after the step
     btTransform transformPose = btTransform::getIdentity();  // of the transform at `stamp`
     btTransform satellitesAt = btTransform::getIdentity();   // the body pose the satellites were placed at
+    // The subtree version of the body's transform when its poses were last brought in
+    // line: its colliders are all in that subtree, so while it stands none of them moved.
+    uint64_t subtreeSynced = 0;
     Vector3 velocityBeforeStep{0};  // contacts report the velocity with which bodies met
 };
 
@@ -253,6 +260,17 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     std::vector<ColliderRec*> statics;
     bool staticsDirty = true;
     uint64_t staticsPoseStamp = 0;
+    // The statics by parent (a root one by itself): a parent whose subtree version
+    // stands has no static under it that moved. Checked again after a structure sync
+    // (reparenting bumps the state stamp).
+    struct StaticGroup {
+        const Transform* key = nullptr;
+        uint64_t subtreeSynced = 0;
+        size_t begin = 0, end = 0;  // in groupedStatics
+    };
+    std::vector<ColliderRec*> groupedStatics;
+    std::vector<StaticGroup> staticGroups;
+    uint64_t groupsStructureSyncs = ~0ull;
     std::vector<Ref<Collider>> meshColliders;  // their meshes can change in place
     uint32_t layerCollides[32];
 
@@ -486,6 +504,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         rec.builtScale = c.transform()->lossyScale();
         rec.builtMesh = c.shape().mesh;
         rec.stamp = c.transform()->worldVersion();
+        rec.bodyStamp = owner ? owner->raw->transform()->worldVersion() : 0;
     }
 
     void TearDownStatic(ColliderRec& rec) {
@@ -686,6 +705,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             rec.present = rec.live && HasGeometry(c->shape());
             const Transform* t = c->transform();
             const uint64_t stamp = t->worldVersion();
+            // A scale below ScaleChanged's notice still moves offsets: work them out again.
+            if (stamp != rec.stamp)
+                rec.bodyStamp = 0;
             if (!rec.present)
                 rec.owner = nullptr;
             else if (resolveOwners || !rec.built || stamp != rec.stamp)
@@ -816,8 +838,39 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 if (c->built && !c->builtOwner)
                     statics.push_back(c.get());
             staticsPoseStamp = 0;
+            groupedStatics.clear();
+            staticGroups.clear();
         }
         return statics;
+    }
+
+    static const Transform* GroupKey(const ColliderRec& rec) {
+        const Transform* parent = rec.transform->parent();
+        return parent ? parent : rec.transform;
+    }
+
+    // Statics() grouped by GroupKey, in registration order within a group.
+    void RefreshStaticGroups(const std::vector<ColliderRec*>& list) {
+        if (groupsStructureSyncs == structureSyncs && !staticGroups.empty() == !list.empty() &&
+            groupedStatics.size() == list.size())
+            return;
+        bool same = groupedStatics.size() == list.size();
+        for (size_t g = 0; same && g < staticGroups.size(); ++g)
+            for (size_t i = staticGroups[g].begin; same && i < staticGroups[g].end; ++i)
+                same = GroupKey(*groupedStatics[i]) == staticGroups[g].key;
+        groupsStructureSyncs = structureSyncs;
+        if (same)
+            return;
+        groupedStatics.assign(list.begin(), list.end());
+        std::stable_sort(groupedStatics.begin(), groupedStatics.end(),
+                         [](const ColliderRec* a, const ColliderRec* b) { return GroupKey(*a) < GroupKey(*b); });
+        staticGroups.clear();
+        for (size_t i = 0; i < groupedStatics.size(); ++i) {
+            const Transform* key = GroupKey(*groupedStatics[i]);
+            if (staticGroups.empty() || staticGroups.back().key != key)
+                staticGroups.push_back({key, 0, i, i});
+            staticGroups.back().end = i + 1;
+        }
     }
 
     // World pose of a collider's Bullet object: the shape's centre and rotation (a mesh
@@ -832,16 +885,30 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
 
     // Satellites follow their body's pose; only those whose body or own offset moved
     // since they were placed are moved (and their boxes updated).
+    // Whether a collider of a body kept its offset to it since `stamp`: a move of the
+    // body or of anything above it advances both versions by one, any other move (the
+    // collider's own or of a node between them) only the collider's.
+    static bool OffsetKept(const ColliderRec& rec, const Transform& bodyTransform) {
+        return rec.bodyStamp != 0 &&
+               rec.transform->worldVersion() - rec.stamp == bodyTransform.worldVersion() - rec.bodyStamp;
+    }
+    static void TakeStamps(ColliderRec& rec, const Transform& bodyTransform) {
+        rec.stamp = rec.transform->worldVersion();
+        rec.bodyStamp = bodyTransform.worldVersion();
+    }
+
     void PlaceSatellites(BodyRec& b, bool offsetsChecked) {
         const btTransform& bodyPose = b.body->getWorldTransform();
         const bool bodyMoved = !SamePose(bodyPose, b.satellitesAt);
         b.satellitesAt = bodyPose;
+        const Transform& bt = *b.raw->transform();
         for (ColliderRec* rec : b.satellites) {
             bool own = false;
             if (offsetsChecked && rec->transform->worldVersion() != rec->stamp) {
-                rec->stamp = rec->transform->worldVersion();
-                rec->localToBody = b.transformPose.inverse() * ObjectPose(*rec);
-                own = true;
+                own = !OffsetKept(*rec, bt);
+                if (own)
+                    rec->localToBody = b.transformPose.inverse() * ObjectPose(*rec);
+                TakeStamps(*rec, bt);
             }
             if (!bodyMoved && !own)
                 continue;
@@ -864,6 +931,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             Rigidbody& rb = *b.ref.Get();
             Transform& bt = *rb.transform();
             btRigidBody& body = *b.body;
+            // Between steps only transforms move a body and its colliders.
+            if (!step && bt.subtreeVersion() == b.subtreeSynced)
+                continue;
             const uint64_t stamp = bt.worldVersion();
             if (view && b.builtKinematic && !(step && (rb.pendingPosition_ || rb.pendingRotation_)) &&
                 Unseen(b, *view)) {
@@ -905,7 +975,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 const Transform& ct = *rec->transform;
                 if (ct.worldVersion() == rec->stamp)
                     continue;
-                rec->stamp = ct.worldVersion();
+                // Worked out again even when kept: the compound's child pose takes the
+                // rounding of each new body pose, and contacts follow it to the last bit.
+                TakeStamps(*rec, bt);
                 btTransform local = b.transformPose.inverse() * ObjectPose(*rec);
                 if (SamePose(local, rec->localToBody))
                     continue;
@@ -921,6 +993,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 if (!b.children.empty())
                     world.updateSingleAabb(&body);
             }
+            b.subtreeSynced = bt.subtreeVersion();
             if (!step)
                 continue;
 
@@ -965,14 +1038,21 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         if (staticsPoseStamp == Transform::anyChangeStamp())
             return deferred;
         staticsPoseStamp = Transform::anyChangeStamp();
-        for (ColliderRec* recPtr : list) {
-            ColliderRec& rec = *recPtr;
-            const uint64_t version = rec.transform->worldVersion();
-            if (version == rec.stamp)
+        RefreshStaticGroups(list);
+        for (StaticGroup& g : staticGroups) {
+            const uint64_t subtree = g.key->subtreeVersion();
+            if (subtree == g.subtreeSynced)
                 continue;
-            rec.stamp = version;
-            rec.object->setWorldTransform(ObjectPose(rec));
-            world.updateSingleAabb(rec.object.get());
+            g.subtreeSynced = subtree;
+            for (size_t i = g.begin; i < g.end; ++i) {
+                ColliderRec& rec = *groupedStatics[i];
+                const uint64_t version = rec.transform->worldVersion();
+                if (version == rec.stamp)
+                    continue;
+                rec.stamp = version;
+                rec.object->setWorldTransform(ObjectPose(rec));
+                world.updateSingleAabb(rec.object.get());
+            }
         }
         return deferred;
     }
@@ -989,6 +1069,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 rb.velocity_ = FromBt(body.getLinearVelocity());
                 rb.angularVelocity_ = FromBt(body.getAngularVelocity());
             }
+            const bool inLine = bt.subtreeVersion() == b.subtreeSynced;
             if (!b.builtKinematic ? (body.isActive() || b.writeBack) : b.writeBack) {
                 const btTransform& pose = body.getWorldTransform();
                 Vector3 p = FromBt(pose.getOrigin());
@@ -996,8 +1077,8 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 if (p != bt.position() || q != bt.rotation()) {
                     bt.SetPositionAndRotation(p, q);
                     // Its colliders moved with it; their offsets did not change.
-                    for (ColliderRec* rec : b.children) rec->stamp = rec->transform->worldVersion();
-                    for (ColliderRec* rec : b.satellites) rec->stamp = rec->transform->worldVersion();
+                    for (ColliderRec* rec : b.children) TakeStamps(*rec, bt);
+                    for (ColliderRec* rec : b.satellites) TakeStamps(*rec, bt);
                     b.transformPose = Pose(bt.position(), bt.rotation());
                 }
                 b.stamp = bt.worldVersion();
@@ -1006,6 +1087,8 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             PlaceSatellites(b, false);
             if (body.isActive() && !b.children.empty())
                 world.updateSingleAabb(&body);
+            if (inLine)
+                b.subtreeSynced = bt.subtreeVersion();
         }
     }
 
