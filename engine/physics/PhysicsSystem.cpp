@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <map>
 #include <string>
@@ -104,6 +105,41 @@ public:
     }
 };
 
+// Told of every proxy that is added, moved or removed, before the broadphase sees it
+// (the ray cache drops what such a change may alter). A move that leaves the object's
+// pose and shape as they were (Bullet refreshing a resting body's box) changes no query.
+class WatchedBroadphase final : public btDbvtBroadphase {
+public:
+    void* context = nullptr;
+    // proxy, its box before (nullptr when new) and after (nullptr when going)
+    void (*onChange)(void*, btBroadphaseProxy*, const btVector3*, const btVector3*, const btVector3*,
+                     const btVector3*) = nullptr;
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                   void* userPtr, int group, int mask, btDispatcher* dispatcher) override {
+        btBroadphaseProxy* proxy =
+            btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
+        if (onChange)
+            onChange(context, proxy, nullptr, nullptr, &aabbMin, &aabbMax);
+        return proxy;
+    }
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (onChange)
+            onChange(context, proxy, &proxy->m_aabbMin, &proxy->m_aabbMax, nullptr, nullptr);
+        btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    }
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override {
+        if (onChange)
+            onChange(context, proxy, &proxy->m_aabbMin, &proxy->m_aabbMax, &aabbMin, &aabbMax);
+        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    }
+};
+
+bool BoxesOverlap(const btVector3& aMin, const btVector3& aMax, const btVector3& bMin, const btVector3& bMax) {
+    return aMin.x() <= bMax.x() && bMin.x() <= aMax.x() && aMin.y() <= bMax.y() && bMin.y() <= aMax.y() &&
+           aMin.z() <= bMax.z() && bMin.z() <= aMax.z();
+}
+
 }  // namespace
 
 struct BodyRec;
@@ -115,6 +151,11 @@ struct ObjectInfo {
     Kind kind = Kind::Static;
     ColliderRec* collider = nullptr;  // Static, Satellite
     BodyRec* body = nullptr;          // Body, Satellite
+    // The pose the ray cache last heard of, and whether the shape changed since (a
+    // compound's child moved).
+    bool poseHeard = false;
+    bool shapeChanged = false;
+    btTransform heardPose = btTransform::getIdentity();
 };
 
 struct ColliderRec {
@@ -232,7 +273,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     PhysicsSystem* owner = nullptr;
     btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    WatchedBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
@@ -305,7 +346,144 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         return it != pairs.end() && it->key == key ? &*it : nullptr;
     }
 
+    // ---- ray cache ----------------------------------------------------------
+    // A nearest-hit ray asked again with the same origin, direction, length and filter
+    // (a parked car's ground rays, every step) gets the answer it got last time while
+    // nothing it could meet changed: no structure sync since, and no Bullet box added,
+    // moved or removed that touches the ray's box. A query syncs before it looks here,
+    // so every move it would see has gone through the broadphase by then. Only rays
+    // asked twice are kept, so that rays that change every time do not churn it.
+    struct RayKey {
+        Vector3 origin{0}, direction{0};
+        float maxDistance = 0;
+        int layerMask = 0;
+        bool triggers = false, backfaces = false;
+        bool operator==(const RayKey&) const = default;
+    };
+    static uint64_t HashOf(const RayKey& k) {
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&](uint32_t v) { h = (h ^ v) * 1099511628211ull; };
+        auto bits = [](float f) {
+            uint32_t u;
+            std::memcpy(&u, &f, sizeof u);
+            return u;
+        };
+        for (int i = 0; i < 3; ++i) {
+            mix(bits(k.origin[i]));
+            mix(bits(k.direction[i]));
+        }
+        mix(bits(k.maxDistance));
+        mix(static_cast<uint32_t>(k.layerMask));
+        mix((k.triggers ? 1u : 0u) | (k.backfaces ? 2u : 0u));
+        return h;
+    }
+    struct CachedRay {
+        bool valid = false;
+        uint64_t hash = 0;
+        RayKey key;
+        uint64_t structureSyncs = 0;
+        btVector3 boxMin, boxMax;
+        bool found = false;
+        RaycastHit hit;
+        uint64_t lastUse = 0;
+    };
+    static constexpr size_t kCachedRays = 16;
+    static constexpr size_t kRaysSeen = 32;
+    CachedRay cachedRays[kCachedRays];
+    uint64_t raysSeen[kRaysSeen] = {};
+    size_t nextSeen = 0;
+    uint64_t rayUses = 0;
+    bool anyCachedRay = false;
+    btVector3 cachedRaysMin{0, 0, 0}, cachedRaysMax{0, 0, 0};  // around every valid entry
+
+    void RefreshCachedRayBox() {
+        anyCachedRay = false;
+        for (const CachedRay& c : cachedRays) {
+            if (!c.valid)
+                continue;
+            if (!anyCachedRay) {
+                cachedRaysMin = c.boxMin;
+                cachedRaysMax = c.boxMax;
+                anyCachedRay = true;
+            } else {
+                cachedRaysMin.setMin(c.boxMin);
+                cachedRaysMax.setMax(c.boxMax);
+            }
+        }
+    }
+
+    static void ProxyChanged(void* context, btBroadphaseProxy* proxy, const btVector3* oldMin,
+                             const btVector3* oldMax, const btVector3* newMin, const btVector3* newMax) {
+        Impl& w = *static_cast<Impl*>(context);
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        auto* info = object ? static_cast<ObjectInfo*>(object->getUserPointer()) : nullptr;
+        if (info && oldMin && newMin) {
+            if (info->poseHeard && !info->shapeChanged && SamePose(info->heardPose, object->getWorldTransform()))
+                return;
+        }
+        if (info) {
+            info->poseHeard = newMin != nullptr;
+            info->shapeChanged = false;
+            info->heardPose = object->getWorldTransform();
+        }
+        if (oldMin)
+            w.BoxChanged(*oldMin, *oldMax);
+        if (newMin)
+            w.BoxChanged(*newMin, *newMax);
+    }
+
+    void BoxChanged(const btVector3& boxMin, const btVector3& boxMax) {
+        if (!anyCachedRay || !BoxesOverlap(boxMin, boxMax, cachedRaysMin, cachedRaysMax))
+            return;
+        for (CachedRay& c : cachedRays)
+            if (c.valid && BoxesOverlap(boxMin, boxMax, c.boxMin, c.boxMax))
+                c.valid = false;
+        RefreshCachedRayBox();
+    }
+
+    CachedRay* FindCachedRay(const RayKey& key, uint64_t hash) {
+        for (CachedRay& c : cachedRays)
+            if (c.valid && c.hash == hash && c.structureSyncs == structureSyncs && c.key == key)
+                return &c;
+        return nullptr;
+    }
+
+    void KeepRay(const RayKey& key, uint64_t hash, const btVector3& from, const btVector3& to,
+                 const std::vector<RaycastHit>& hits) {
+        bool seen = false;
+        for (uint64_t h : raysSeen)
+            seen = seen || h == hash;
+        if (!seen) {
+            raysSeen[nextSeen] = hash;
+            nextSeen = (nextSeen + 1) % kRaysSeen;
+            return;
+        }
+        CachedRay* slot = &cachedRays[0];
+        for (CachedRay& c : cachedRays) {
+            if (!c.valid || c.structureSyncs != structureSyncs) {
+                slot = &c;
+                break;
+            }
+            if (c.lastUse < slot->lastUse)
+                slot = &c;
+        }
+        slot->valid = true;
+        slot->hash = hash;
+        slot->key = key;
+        slot->structureSyncs = structureSyncs;
+        slot->boxMin = from;
+        slot->boxMin.setMin(to);
+        slot->boxMax = from;
+        slot->boxMax.setMax(to);
+        slot->found = !hits.empty();
+        slot->hit = slot->found ? hits.front() : RaycastHit{};
+        slot->lastUse = ++rayUses;
+        RefreshCachedRayBox();
+    }
+
     Impl() {
+        broadphase.context = this;
+        broadphase.onChange = &Impl::ProxyChanged;
         for (uint32_t& m : layerCollides) m = ~0u;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
         world.setGravity(btVector3(0, 0, 0));  // per body, as useGravity says
@@ -315,6 +493,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     }
 
     ~Impl() override {
+        broadphase.onChange = nullptr;  // the cache goes before the broadphase
         for (auto& b : bodies) TearDownBody(*b);
         for (auto& c : colliders) TearDownStatic(*c);
     }
@@ -985,8 +1164,10 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 b.compound->updateChildTransform(rec->childIndex, local, false);
                 childMoved = true;
             }
-            if (childMoved)
+            if (childMoved) {
                 b.compound->recalculateLocalAabb();
+                b.info.shapeChanged = true;
+            }
             PlaceSatellites(b, true);
             if (moved || childMoved) {
                 body.activate(true);
@@ -1447,6 +1628,21 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         const bool triggers = HitTriggers(q);
         SyncForQuery(layerMask, triggers);
         const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+        RayKey key;
+        uint64_t hash = 0;
+        if (closestOnly) {
+            key = {origin, dir, maxDistance, layerMask, triggers, owner->queriesHitBackfaces};
+            hash = HashOf(key);
+            if (CachedRay* c = FindCachedRay(key, hash)) {
+                c->lastUse = ++rayUses;
+                if (c->found && c->hit.collider())
+                    hits.push_back(c->hit);
+                else if (c->found)
+                    c->valid = false;  // its collider went: ask Bullet again
+                if (c->valid)
+                    return;
+            }
+        }
         ObjectCollector collect(from, to, layerMask, triggers);
         collect.objects.swap(rayObjects);
         collect.objects.clear();
@@ -1481,6 +1677,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         if (closestOnly) {
             if (!found.empty())
                 hits.push_back(std::min_element(found.begin(), found.end(), nearer)->second);
+            KeepRay(key, hash, from, to, hits);
             return;
         }
         std::sort(found.begin(), found.end(), nearer);
