@@ -7,8 +7,6 @@
 #include <string>
 
 #include "platform/webview/WebView.h"
-#include "platform/webview/WebViewNavigationPolicy.h"
-#include "platform/webview/WebViewOrigin.h"
 
 namespace app {
 namespace {
@@ -51,18 +49,6 @@ std::unique_ptr<platform::IWebViewFactory> LoadDesktopFactory(std::string* error
 }
 
 }  // namespace
-
-// The module takes all game code from the executable (a second copy would be a second set of
-// the engine's globals); the view's own decisions are platform code that nothing else here
-// calls, so this reference keeps them linked. Never called.
-bool KeepDesktopViewDecisionsLinked(const std::string& address) {
-    platform::WebViewTrustList trust;
-    return trust.Add(address) && trust.Trusts(address) &&
-           platform::WebViewNavigationPolicy::SchemeOf(address).empty() &&
-           platform::WebViewNavigationPolicy::IsAnchorOf(address, address) &&
-           platform::WebViewNavigationPolicy::Decide(address, {}, false, address) ==
-               platform::WebViewNavigationPolicy::Decide(address, {}, true, address);
-}
 
 void RegisterDesktopWebView() {
     platform::WebViewService::SetDesktopFactoryMaker(&LoadDesktopFactory);

@@ -158,6 +158,9 @@ GameObject* BuildAnimal(const AnimalLook& look) {
     }
     auto* anim = body->AddComponent<engine::Animation>();
     anim->playAutomatically = false;
+    // The pool keeps most animals far out of view, still playing their idle clip: their
+    // parts stay put until one of them is seen.
+    anim->cullingType = engine::AnimationCullingType::BasedOnRenderers;
 
     const float hz = look.voiceHz;
     auto* footstep = Voice(root, "footstep_sound", engine::AudioClip::Noise("footstep", 0.08f, 0.25f));

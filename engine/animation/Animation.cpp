@@ -10,6 +10,8 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateStamp.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
@@ -19,6 +21,10 @@ namespace engine {
 namespace {
 
 using Kind = AnimationBinding::Kind;
+
+bool MovesTransform(Kind kind) {
+    return kind == Kind::Position || kind == Kind::Rotation || kind == Kind::Euler || kind == Kind::Scale;
+}
 
 // Where the state's time falls in the clip.
 float ClipTime(const AnimationState& s) {
@@ -163,6 +169,15 @@ void Animation::OnEnable() {
     }
 }
 
+// Switched off in a culled stretch: the transforms keep the pose of the last tick, as
+// they would have without culling.
+void Animation::OnDisable() {
+    if (poseStale_ && !IsDestroying() && gameObject() && !gameObject()->IsDestroying()) {
+        poseStale_ = false;
+        ApplyPose(PoseWrites::TransformsOnly);
+    }
+}
+
 // Made at run time, the clip often comes after the component: play it now unless
 // someone has driven the animation in between.
 void Animation::Start() {
@@ -195,12 +210,18 @@ void Animation::AddClip(AnimationClipPtr clip, const std::string& name) {
 
 void Animation::RemoveClip(const std::string& name) {
     for (auto& s : states_)
+        if (s->name_ == name && s->enabled_)
+            OnStateStopping();
+    for (auto& s : states_)
         if (s->name_ == name)
             s->removed_ = true;
     std::erase_if(states_, [](const auto& s) { return s->removed_; });
 }
 
 void Animation::RemoveClip(const AnimationClipPtr& clip) {
+    for (auto& s : states_)
+        if (s->clip_ == clip && s->enabled_)
+            OnStateStopping();
     for (auto& s : states_)
         if (s->clip_ == clip)
             s->removed_ = true;
@@ -368,14 +389,91 @@ bool Animation::isPlaying() const {
 
 void Animation::Sample() {
     driven_ = true;
-    ApplyPose(true);
+    poseStale_ = false;
+    ApplyPose(PoseWrites::All);
+}
+
+void Animation::OnStateStopping() {
+    if (ticking_ > 0) {
+        stoppedInTick_ = true;
+        return;
+    }
+    if (poseStale_) {
+        poseStale_ = false;
+        ApplyPose(PoseWrites::TransformsOnly);
+    }
+}
+
+void Animation::RebuildRendererList() {
+    cullScratch_.clear();
+    struct Walk {
+        static void Collect(Transform* t, std::vector<CulledRenderer>& out) {
+            GameObject* go = t->gameObject();
+            if (!go || go->IsDestroying())
+                return;
+            for (Component* c : go->components()) {
+                auto* r = dynamic_cast<Renderer*>(c);
+                if (!r || r->IsDestroying() || Object::Lookup(r->id()) != r)
+                    continue;
+                out.push_back({r, r->enabled() && go->activeInHierarchy()});
+            }
+            for (Transform* child : t->children()) Collect(child, out);
+        }
+    };
+    if (Transform* root = transform())
+        Walk::Collect(root, cullScratch_);
+    // A renderer that is new here, or switched on since the last list, has not been
+    // through a render pass yet: its flag says nothing until the end of this frame.
+    bool unseen = false;
+    for (size_t i = 0; i < cullScratch_.size() && !unseen; ++i) {
+        const CulledRenderer& now = cullScratch_[i];
+        if (!now.drawable)
+            continue;
+        auto was = std::find_if(cullRenderers_.begin(), cullRenderers_.end(),
+                                [&](const CulledRenderer& c) { return c.renderer == now.renderer; });
+        unseen = !cullListValid_ || was == cullRenderers_.end() || !was->drawable;
+    }
+    if (unseen)
+        unseenFrame_ = Time::frameCount();
+    cullRenderers_.swap(cullScratch_);
+    cullScratch_.clear();
+    cullStateStamp_ = detail::StateStamp();
+    cullRegistryVersion_ = Renderer::registryVersion();
+    cullListValid_ = true;
+}
+
+bool Animation::RenderersHidden() {
+    if (!cullListValid_ || cullStateStamp_ != detail::StateStamp() ||
+        cullRegistryVersion_ != Renderer::registryVersion())
+        RebuildRendererList();
+    if (cullRenderers_.empty() || unseenFrame_ == Time::frameCount())
+        return false;
+    for (const CulledRenderer& c : cullRenderers_)
+        if (c.renderer->isVisible())
+            return false;
+    return true;
 }
 
 void Animation::Tick(float dt) {
     // Nothing plays or ends: no time moves, no event is due and the pose writes nothing.
     if (std::none_of(states_.begin(), states_.end(), [](const auto& s) { return s->enabled_ || s->ending_; }))
         return;
+    // A fade under way is written (its weights end in a stop), and so is a tick in which
+    // a state ends or stops: the pose left behind is the one without culling.
+    const bool cullable = cullingType == AnimationCullingType::BasedOnRenderers &&
+                          std::none_of(states_.begin(), states_.end(),
+                                       [](const auto& s) { return s->enabled_ && s->fading_; }) &&
+                          RenderersHidden();
     Ref<Animation> self(this);
+    struct Ticking {
+        Ref<Animation> ref;
+        ~Ticking() {
+            if (Animation* a = ref.Get())
+                --a->ticking_;
+        }
+    } ticking{self};
+    ++ticking_;
+    stoppedInTick_ = false;
     // Over the states as they were (handlers may add or remove some), in a list kept
     // between frames; a nested Tick takes a fresh one.
     std::vector<std::shared_ptr<AnimationState>> snapshot;
@@ -390,7 +488,10 @@ void Animation::Tick(float dt) {
     }
     snapshot.clear();
     tickStates_.swap(snapshot);
-    ApplyPose(true);
+    const bool culled = cullable && !stoppedInTick_ &&
+                        std::none_of(states_.begin(), states_.end(), [](const auto& s) { return s->ending_; });
+    poseStale_ = culled;
+    ApplyPose(culled ? PoseWrites::AllButTransforms : PoseWrites::All);
     for (auto& s : states_)
         if (s->ending_)
             s->Halt();
@@ -509,7 +610,7 @@ void Animation::AdvanceState(const std::shared_ptr<AnimationState>& sp, float dt
     }
 }
 
-void Animation::ApplyPose(bool /*includeEnding*/) {
+void Animation::ApplyPose(PoseWrites writes) {
     Transform* root = transform();
     if (!root)
         return;
@@ -527,6 +628,8 @@ void Animation::ApplyPose(bool /*includeEnding*/) {
             continue;
         const float t = ClipTime(*s);
         for (const AnimationBinding& b : s->clip_->curves()) {
+            if (writes != PoseWrites::All && MovesTransform(b.kind) != (writes == PoseWrites::TransformsOnly))
+                continue;
             Transform* target = b.path.empty() ? root : root->Find(b.path);
             if (!target)
                 continue;

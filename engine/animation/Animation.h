@@ -9,6 +9,12 @@
 // that changes the state it was called from (speed, time, play, stop) ends that state's
 // step: with a new speed the state stays at the event's time, so speed 0 holds the clip
 // exactly there.
+//
+// With BasedOnRenderers, an animation whose object and descendants hold renderers, none of
+// them seen in the last rendered frame, keeps time, events and states going but leaves
+// the transforms alone (their values and versions), so that nothing moves out of view;
+// the first tick after one is seen writes the pose at the current times.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +28,10 @@ namespace engine {
 
 enum class PlayMode { StopSameLayer = 0, StopAll = 4 };
 
+enum class AnimationCullingType { AlwaysAnimate, BasedOnRenderers };
+
+class Renderer;
+
 class Animation : public Behaviour {
 public:
     Animation();
@@ -33,6 +43,7 @@ public:
     bool playAutomatically = true;
     // Used by states whose clip says Default.
     WrapMode wrapMode = WrapMode::Default;
+    AnimationCullingType cullingType = AnimationCullingType::AlwaysAnimate;
 
     // A name already in use is replaced.
     void AddClip(AnimationClipPtr clip, const std::string& name);
@@ -75,12 +86,22 @@ public:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
+    void OnDisable() override;
 
     static void describe(ClassBuilder<Animation>&) {}
 
 private:
+    friend class AnimationState;
+    enum class PoseWrites { All, AllButTransforms, TransformsOnly };
+
     void AdvanceState(const std::shared_ptr<AnimationState>& s, float dt);
-    void ApplyPose(bool includeEnding);
+    void ApplyPose(PoseWrites writes);
+    // Whether this tick may leave the transforms alone (BasedOnRenderers).
+    bool RenderersHidden();
+    void RebuildRendererList();
+    // A state is about to stop: the pose a culled stretch skipped is written first, so
+    // that what stays on the transforms is what the last tick would have left.
+    void OnStateStopping();
     AnimationState* StateFor(const AnimationClipPtr& clip);
     void PlayState(AnimationState& s, PlayMode mode);
 
@@ -93,6 +114,22 @@ private:
     std::unique_ptr<AnimationState> detached_;
     bool autoPlayed_ = false;
     bool driven_ = false;  // played, stopped or sampled by a caller
+
+    // Renderers under the object, kept while the state stamp and the renderer registry
+    // stand (both move with every change of hierarchy, components or the renderer set).
+    struct CulledRenderer {
+        Renderer* renderer;
+        bool drawable;  // enabled on an active object when the list was made
+    };
+    std::vector<CulledRenderer> cullRenderers_;
+    std::vector<CulledRenderer> cullScratch_;
+    uint64_t cullStateStamp_ = 0;
+    uint64_t cullRegistryVersion_ = 0;
+    bool cullListValid_ = false;
+    int unseenFrame_ = -1;    // a renderer came or was switched on: no culling this frame
+    bool poseStale_ = false;  // a tick left the transforms behind the states' times
+    int ticking_ = 0;
+    bool stoppedInTick_ = false;
 };
 
 void RegisterAnimationClasses();

@@ -44,6 +44,8 @@ WrapMode AnimationState::EffectiveWrapMode() const {
 void AnimationState::SetEnabled(bool enabled) {
     if (enabled == enabled_)
         return;
+    if (!enabled && owner_)
+        owner_->OnStateStopping();
     enabled_ = enabled;
     fresh_ = true;
     ending_ = false;
@@ -65,6 +67,8 @@ void AnimationState::FadeTo(float target, float length, bool stopAtZero) {
 }
 
 void AnimationState::Halt() {
+    if (enabled_ && owner_)
+        owner_->OnStateStopping();
     enabled_ = false;
     time_ = 0;
     weight_ = 0;

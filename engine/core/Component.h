@@ -79,7 +79,6 @@ private:
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
     bool inBatch_ = false;        // created while a scene or template is built: Awake waits
     bool dying_ = false;          // OnDisable/OnDestroy being delivered
-    int updateIndex_ = -1;        // place in the world's update list
     uint16_t callbacks_ = 0xffff; // which frame and contact callbacks its class declares
     uint64_t order_ = 0;          // creation serial: the order of the frame passes
 };

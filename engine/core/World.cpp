@@ -204,9 +204,7 @@ void World::Impl::Attach(GameObject* go, std::unique_ptr<Component> c) {
     go->components_.push_back(raw);
     go->owned_.push_back(std::move(c));
     if (raw != go->transform_) {
-        raw->updateIndex_ = static_cast<int>(updatables.size());
         raw->order_ = nextOrder++;
-        updatables.push_back(raw);
     } else {
         raw->callbacks_ = 0;  // transforms get no frame or contact callbacks
     }
@@ -266,7 +264,7 @@ void World::Impl::SyncComponent(Component* c) {
     bool should = c->awoken_ && go->activeInHierarchy() && c->IsEnabledFlag();
     if (should && !c->enabledCalled_) {
         SetEnabledCalled(c, true);
-        if (!c->started_ && c->updateIndex_ >= 0)
+        if (!c->started_ && c != go->transform_)
             pendingStart.push_back(ref);
         CallSafely([c] { c->OnEnable(); });
     } else if (!should && c->enabledCalled_) {
@@ -381,11 +379,6 @@ void World::Impl::KillComponent(Component* c, bool callbacks) {
     CancelInvokes(c, nullptr);
     if (c->enabledCalled_)
         SetEnabledCalled(c, false);  // destroyed without callbacks
-    if (c->updateIndex_ >= 0) {
-        updatables[c->updateIndex_] = nullptr;
-        c->updateIndex_ = -1;
-        needsCompaction = true;
-    }
     c->ReleaseSlot();
     GameObject* go = c->gameObject_;
     std::erase(go->components_, c);
@@ -519,10 +512,6 @@ void World::Impl::FreeObject(GameObject* go) {
     for (Component* c : go->components_) {
         if (c->enabledCalled_)
             SetEnabledCalled(c, false);  // freed without callbacks (a runaway destroy)
-        if (c->updateIndex_ >= 0) {
-            updatables[c->updateIndex_] = nullptr;
-            c->updateIndex_ = -1;
-        }
         c->ReleaseSlot();
     }
     go->ReleaseSlot();
@@ -552,8 +541,6 @@ void World::Impl::Compact() {
     needsCompaction = false;
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
     for (size_t i = 0; i < objects.size(); ++i) objects[i]->worldIndex_ = static_cast<int>(i);
-    std::erase(updatables, nullptr);
-    for (size_t i = 0; i < updatables.size(); ++i) updatables[i]->updateIndex_ = static_cast<int>(i);
     std::erase_if(pendingStart, [](const Ref<Component>& r) { return !r.Get(); });
 }
 

@@ -39,8 +39,6 @@ struct World::Impl {
 
     // Objects, in creation order; null entries are compacted after the destroy flush.
     std::vector<std::unique_ptr<GameObject>> objects;
-    // Components that receive frame callbacks (all but transforms), in creation order.
-    std::vector<Component*> updatables;
     // Per callback: the components whose class has it and whose OnEnable was delivered
     // (and no OnDisable since), in creation order. The frame passes walk only these.
     ActiveList updateList, lateUpdateList, fixedUpdateList;

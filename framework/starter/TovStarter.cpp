@@ -60,14 +60,14 @@ void TovStarter::Awake() {
 void TovStarter::Start() {
     if (duplicate_)
         return;
-    TovStarterLogHelper::Log("Starting build platform steps.");
-    if (!buildPlatformSteps) {
+    TovStarterLogHelper::Log("Starting build platform specification.");
+    if (!buildPlatformSpecification) {
         TovStarterLogHelper::LogError("The starter has no platform start-up steps.");
         OnPostSteps();
         return;
     }
-    buildPlatformSteps->OnProcessBuildPlatformPostSteps.Add(this, &TovStarter::OnPostSteps);
-    buildPlatformSteps->Initialize();
+    buildPlatformSpecification->OnProcessBuildPlatformPostSteps.Add(this, &TovStarter::OnPostSteps);
+    buildPlatformSpecification->Initialize();
 }
 
 void TovStarter::OnPostSteps() {

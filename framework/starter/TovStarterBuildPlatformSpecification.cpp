@@ -1,4 +1,4 @@
-#include "framework/starter/TovStarterBuildPlatformSteps.h"
+#include "framework/starter/TovStarterBuildPlatformSpecification.h"
 
 #include "framework/deploy/BuildChecker.h"
 #include "framework/starter/TovStarterLogHelper.h"
@@ -7,11 +7,11 @@ namespace Tov::Starter2 {
 
 using Tov::Deploy::Runtime::OBBMode;
 
-void TovStarterBuildPlatformSteps::Initialize() {
+void TovStarterBuildPlatformSpecification::Initialize() {
     TryDownloadOBB();
 }
 
-void TovStarterBuildPlatformSteps::TryDownloadOBB() {
+void TovStarterBuildPlatformSpecification::TryDownloadOBB() {
     const OBBMode mode = Tov::Deploy::Runtime::BuildChecker::GetData().ObbMode;
     if (mode == OBBMode::None) {
         ProcessPostSteps();
@@ -24,18 +24,18 @@ void TovStarterBuildPlatformSteps::TryDownloadOBB() {
         return;
     }
     googleOBBDownloadHandler->OnDownloadComplete.Add(
-        this, &TovStarterBuildPlatformSteps::OnDownloadComplete);
+        this, &TovStarterBuildPlatformSpecification::OnDownloadComplete);
     googleOBBDownloadHandler->Initialize();
 }
 
-void TovStarterBuildPlatformSteps::OnDownloadComplete() {
+void TovStarterBuildPlatformSpecification::OnDownloadComplete() {
     if (googleOBBDownloadHandler)
         googleOBBDownloadHandler->OnDownloadComplete.Remove(
-            this, &TovStarterBuildPlatformSteps::OnDownloadComplete);
+            this, &TovStarterBuildPlatformSpecification::OnDownloadComplete);
     ProcessPostSteps();
 }
 
-void TovStarterBuildPlatformSteps::ProcessPostSteps() {
+void TovStarterBuildPlatformSpecification::ProcessPostSteps() {
     OnProcessBuildPlatformPostSteps.Raise();
 }
 

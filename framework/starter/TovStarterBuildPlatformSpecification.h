@@ -9,7 +9,7 @@
 
 namespace Tov::Starter2 {
 
-class TovStarterBuildPlatformSteps : public engine::Behaviour, public ITovStarterInitializable {
+class TovStarterBuildPlatformSpecification : public engine::Behaviour, public ITovStarterInitializable {
 public:
     engine::Event<> OnProcessBuildPlatformPostSteps;
     engine::Ref<GoogleOBBHandler> googleOBBDownloadHandler;
@@ -17,7 +17,7 @@ public:
     void Initialize() override;
     void TryDownloadOBB();
 
-    static void describe(engine::ClassBuilder<TovStarterBuildPlatformSteps>&) {}
+    static void describe(engine::ClassBuilder<TovStarterBuildPlatformSpecification>&) {}
 
 private:
     void OnDownloadComplete();
