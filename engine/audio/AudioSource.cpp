@@ -52,6 +52,11 @@ void AudioSource::SetTimeSamples(int samples) {
         SetTime(static_cast<float>(static_cast<double>(samples) / clip_->frequency()));
 }
 
+void AudioSource::Wake() {
+    if (system_ && !listed_ && live())
+        system_->Wake(this);
+}
+
 bool AudioSource::isPlaying() const {
     return !paused_ && (playing_ || !oneShots_.empty());
 }
@@ -65,6 +70,7 @@ void AudioSource::Play() {
     paused_ = false;
     delay_ = 0;
     ++serial_;
+    Wake();
 }
 
 void AudioSource::PlayDelayed(float seconds) {
@@ -77,6 +83,7 @@ void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
     if (!clip)
         return;
     oneShots_.push_back({std::move(clip), volumeScale, 0.0, nextOneShot_++});
+    Wake();
 }
 
 void AudioSource::Stop() {

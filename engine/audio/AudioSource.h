@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class AudioSystem;
+
 enum class AudioRolloffMode { Logarithmic = 0, Linear = 1 };
 
 class AudioSource : public Behaviour {
@@ -66,6 +68,8 @@ public:
     unsigned serial() const { return serial_; }
     bool running() const { return playing_ && !paused_ && delay_ <= 0; }
     bool paused() const { return paused_; }
+    // Has a clip or a one-shot under way (paused or not): the audio system looks at it.
+    bool live() const { return playing_ || !oneShots_.empty(); }
 
     void Awake() override;
     void OnEnable() override;
@@ -74,6 +78,12 @@ public:
     static void describe(ClassBuilder<AudioSource>&) {}
 
 private:
+    friend class AudioSystem;
+    // Tells the system that the source has something under way (once until it drops it).
+    void Wake();
+
+    AudioSystem* system_ = nullptr;  // set when the system takes the source in (Awake)
+    bool listed_ = false;            // in the system's list of live sources
     AudioClipPtr clip_;
     double time_ = 0;
     double delay_ = 0;

@@ -19,7 +19,33 @@ AudioSystem::~AudioSystem() {
 }
 
 void AudioSystem::AddSource(AudioSource* source) {
+    // Pooled objects come and go: drop the gone ones whenever the list has doubled.
+    if (sources_.size() >= std::max<size_t>(64, 2 * prunedSize_)) {
+        std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
+        prunedSize_ = sources_.size();
+    }
     sources_.push_back(source);
+    source->system_ = this;
+    source->Wake();  // started before it was taken in
+}
+
+void AudioSystem::Wake(AudioSource* source) {
+    source->listed_ = true;
+    live_.push_back(source);
+}
+
+// Every source that may have something under way: the live list, or every source taken in.
+template <class F>
+void AudioSystem::ForEachSource(F&& f) {
+    if (walkAllSources) {
+        for (const auto& ref : sources_)
+            if (AudioSource* s = ref.Get())
+                f(s);
+        return;
+    }
+    for (const auto& ref : live_)
+        if (AudioSource* s = ref.Get())
+            f(s);
 }
 void AudioSystem::AddListener(AudioListener* listener) {
     listeners_.push_back(listener);
@@ -57,16 +83,27 @@ float AudioSystem::Attenuation(const AudioSource& source, const AudioListener* l
 }
 
 void AudioSystem::EndFrame() {
-    std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
+    if (walkAllSources) {
+        std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
+        prunedSize_ = sources_.size();
+    }
     std::erase_if(listeners_, [](const Ref<AudioListener>& l) { return !l; });
     const double dt = Time::unscaledDeltaTime();
     const bool paused = AudioListener::pause();
-    for (const auto& ref : sources_) {
+    ForEachSource([&](AudioSource* s) {
+        if (!paused || s->ignoreListenerPause)
+            s->Advance(dt);
+    });
+    // Stopped, ended and destroyed sources leave the list; a stopped one comes back when
+    // it starts again. No game code runs in the advance, so the list is as it was.
+    std::erase_if(live_, [](const Ref<AudioSource>& ref) {
         AudioSource* s = ref.Get();
-        if (!s || (paused && !s->ignoreListenerPause))
-            continue;
-        s->Advance(dt);
-    }
+        if (s && s->live())
+            return false;
+        if (s)
+            s->listed_ = false;
+        return true;
+    });
     SubmitVoices();
 }
 
@@ -76,15 +113,12 @@ void AudioSystem::SubmitVoices() {
     const bool paused = AudioListener::pause();
     // No game code runs below: one listener for the whole pass.
     const AudioListener* listener = activeListener();
-    for (const auto& ref : sources_) {
-        AudioSource* s = ref.Get();
-        if (!s)
-            continue;
+    ForEachSource([&](AudioSource* s) {
         const bool sounds = s->running() && s->clip();
         if (!sounds && s->oneShots().empty())
-            continue;  // nothing to hear: no state or gain to work out
+            return;  // nothing to hear: no state or gain to work out
         if (s->IsDestroying() || !s->isActiveAndEnabled())
-            continue;
+            return;
         const float base = s->mute ? 0.0f : Mathf::Clamp01(s->volume) * Attenuation(*s, listener);
         const bool held = s->paused() || (paused && !s->ignoreListenerPause);
         const uint64_t sourceKey = static_cast<uint64_t>(s->id().index) << 32;
@@ -98,7 +132,7 @@ void AudioSystem::SubmitVoices() {
                               shot.clip->frequency(), shot.time, base * shot.volumeScale, s->pitch, false,
                               !held});
         }
-    }
+    });
     // Pause of the listener silences the whole mix except the sources that ignore it.
     AudioMixer::Instance().Submit(voices, AudioListener::volume(), false);
     voices.clear();  // the clips' samples are the mixer's to hold now

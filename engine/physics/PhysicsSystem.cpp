@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <map>
 #include <string>
@@ -104,6 +105,41 @@ public:
     }
 };
 
+// Told of every proxy that is added, moved or removed, before the broadphase sees it
+// (the ray cache drops what such a change may alter). A move that leaves the object's
+// pose and shape as they were (Bullet refreshing a resting body's box) changes no query.
+class WatchedBroadphase final : public btDbvtBroadphase {
+public:
+    void* context = nullptr;
+    // proxy, its box before (nullptr when new) and after (nullptr when going)
+    void (*onChange)(void*, btBroadphaseProxy*, const btVector3*, const btVector3*, const btVector3*,
+                     const btVector3*) = nullptr;
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                   void* userPtr, int group, int mask, btDispatcher* dispatcher) override {
+        btBroadphaseProxy* proxy =
+            btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
+        if (onChange)
+            onChange(context, proxy, nullptr, nullptr, &aabbMin, &aabbMax);
+        return proxy;
+    }
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (onChange)
+            onChange(context, proxy, &proxy->m_aabbMin, &proxy->m_aabbMax, nullptr, nullptr);
+        btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    }
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override {
+        if (onChange)
+            onChange(context, proxy, &proxy->m_aabbMin, &proxy->m_aabbMax, &aabbMin, &aabbMax);
+        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    }
+};
+
+bool BoxesOverlap(const btVector3& aMin, const btVector3& aMax, const btVector3& bMin, const btVector3& bMax) {
+    return aMin.x() <= bMax.x() && bMin.x() <= aMax.x() && aMin.y() <= bMax.y() && bMin.y() <= aMax.y() &&
+           aMin.z() <= bMax.z() && bMin.z() <= aMax.z();
+}
+
 }  // namespace
 
 struct BodyRec;
@@ -115,6 +151,11 @@ struct ObjectInfo {
     Kind kind = Kind::Static;
     ColliderRec* collider = nullptr;  // Static, Satellite
     BodyRec* body = nullptr;          // Body, Satellite
+    // The pose the ray cache last heard of, and whether the shape changed since (a
+    // compound's child moved).
+    bool poseHeard = false;
+    bool shapeChanged = false;
+    btTransform heardPose = btTransform::getIdentity();
 };
 
 struct ColliderRec {
@@ -143,6 +184,10 @@ struct ColliderRec {
     btTransform localToBody = btTransform::getIdentity();
     ObjectInfo info;
     uint64_t stamp = 0;
+    // For a collider of a body: the body transform's world version when `stamp` was
+    // taken (0: unknown). Both advance together while only the body or something above
+    // it moves, so equal advances mean the offset to the body stands.
+    uint64_t bodyStamp = 0;
 
     // The shape in world space for the exact query tests, and the transform's world
     // version and the shape version it was made from.
@@ -178,6 +223,9 @@ struct BodyRec {
     bool writeBack = false;         // a pending move was applied: the transform follows after the step
     btTransform transformPose = btTransform::getIdentity();  // of the transform at `stamp`
     btTransform satellitesAt = btTransform::getIdentity();   // the body pose the satellites were placed at
+    // The subtree version of the body's transform when its poses were last brought in
+    // line: its colliders are all in that subtree, so while it stands none of them moved.
+    uint64_t subtreeSynced = 0;
     Vector3 velocityBeforeStep{0};  // contacts report the velocity with which bodies met
 };
 
@@ -225,7 +273,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     PhysicsSystem* owner = nullptr;
     btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    WatchedBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
@@ -253,6 +301,17 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     std::vector<ColliderRec*> statics;
     bool staticsDirty = true;
     uint64_t staticsPoseStamp = 0;
+    // The statics by parent (a root one by itself): a parent whose subtree version
+    // stands has no static under it that moved. Checked again after a structure sync
+    // (reparenting bumps the state stamp).
+    struct StaticGroup {
+        const Transform* key = nullptr;
+        uint64_t subtreeSynced = 0;
+        size_t begin = 0, end = 0;  // in groupedStatics
+    };
+    std::vector<ColliderRec*> groupedStatics;
+    std::vector<StaticGroup> staticGroups;
+    uint64_t groupsStructureSyncs = ~0ull;
     std::vector<Ref<Collider>> meshColliders;  // their meshes can change in place
     uint32_t layerCollides[32];
 
@@ -287,7 +346,144 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         return it != pairs.end() && it->key == key ? &*it : nullptr;
     }
 
+    // ---- ray cache ----------------------------------------------------------
+    // A nearest-hit ray asked again with the same origin, direction, length and filter
+    // (a parked car's ground rays, every step) gets the answer it got last time while
+    // nothing it could meet changed: no structure sync since, and no Bullet box added,
+    // moved or removed that touches the ray's box. A query syncs before it looks here,
+    // so every move it would see has gone through the broadphase by then. Only rays
+    // asked twice are kept, so that rays that change every time do not churn it.
+    struct RayKey {
+        Vector3 origin{0}, direction{0};
+        float maxDistance = 0;
+        int layerMask = 0;
+        bool triggers = false, backfaces = false;
+        bool operator==(const RayKey&) const = default;
+    };
+    static uint64_t HashOf(const RayKey& k) {
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&](uint32_t v) { h = (h ^ v) * 1099511628211ull; };
+        auto bits = [](float f) {
+            uint32_t u;
+            std::memcpy(&u, &f, sizeof u);
+            return u;
+        };
+        for (int i = 0; i < 3; ++i) {
+            mix(bits(k.origin[i]));
+            mix(bits(k.direction[i]));
+        }
+        mix(bits(k.maxDistance));
+        mix(static_cast<uint32_t>(k.layerMask));
+        mix((k.triggers ? 1u : 0u) | (k.backfaces ? 2u : 0u));
+        return h;
+    }
+    struct CachedRay {
+        bool valid = false;
+        uint64_t hash = 0;
+        RayKey key;
+        uint64_t structureSyncs = 0;
+        btVector3 boxMin, boxMax;
+        bool found = false;
+        RaycastHit hit;
+        uint64_t lastUse = 0;
+    };
+    static constexpr size_t kCachedRays = 16;
+    static constexpr size_t kRaysSeen = 32;
+    CachedRay cachedRays[kCachedRays];
+    uint64_t raysSeen[kRaysSeen] = {};
+    size_t nextSeen = 0;
+    uint64_t rayUses = 0;
+    bool anyCachedRay = false;
+    btVector3 cachedRaysMin{0, 0, 0}, cachedRaysMax{0, 0, 0};  // around every valid entry
+
+    void RefreshCachedRayBox() {
+        anyCachedRay = false;
+        for (const CachedRay& c : cachedRays) {
+            if (!c.valid)
+                continue;
+            if (!anyCachedRay) {
+                cachedRaysMin = c.boxMin;
+                cachedRaysMax = c.boxMax;
+                anyCachedRay = true;
+            } else {
+                cachedRaysMin.setMin(c.boxMin);
+                cachedRaysMax.setMax(c.boxMax);
+            }
+        }
+    }
+
+    static void ProxyChanged(void* context, btBroadphaseProxy* proxy, const btVector3* oldMin,
+                             const btVector3* oldMax, const btVector3* newMin, const btVector3* newMax) {
+        Impl& w = *static_cast<Impl*>(context);
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        auto* info = object ? static_cast<ObjectInfo*>(object->getUserPointer()) : nullptr;
+        if (info && oldMin && newMin) {
+            if (info->poseHeard && !info->shapeChanged && SamePose(info->heardPose, object->getWorldTransform()))
+                return;
+        }
+        if (info) {
+            info->poseHeard = newMin != nullptr;
+            info->shapeChanged = false;
+            info->heardPose = object->getWorldTransform();
+        }
+        if (oldMin)
+            w.BoxChanged(*oldMin, *oldMax);
+        if (newMin)
+            w.BoxChanged(*newMin, *newMax);
+    }
+
+    void BoxChanged(const btVector3& boxMin, const btVector3& boxMax) {
+        if (!anyCachedRay || !BoxesOverlap(boxMin, boxMax, cachedRaysMin, cachedRaysMax))
+            return;
+        for (CachedRay& c : cachedRays)
+            if (c.valid && BoxesOverlap(boxMin, boxMax, c.boxMin, c.boxMax))
+                c.valid = false;
+        RefreshCachedRayBox();
+    }
+
+    CachedRay* FindCachedRay(const RayKey& key, uint64_t hash) {
+        for (CachedRay& c : cachedRays)
+            if (c.valid && c.hash == hash && c.structureSyncs == structureSyncs && c.key == key)
+                return &c;
+        return nullptr;
+    }
+
+    void KeepRay(const RayKey& key, uint64_t hash, const btVector3& from, const btVector3& to,
+                 const std::vector<RaycastHit>& hits) {
+        bool seen = false;
+        for (uint64_t h : raysSeen)
+            seen = seen || h == hash;
+        if (!seen) {
+            raysSeen[nextSeen] = hash;
+            nextSeen = (nextSeen + 1) % kRaysSeen;
+            return;
+        }
+        CachedRay* slot = &cachedRays[0];
+        for (CachedRay& c : cachedRays) {
+            if (!c.valid || c.structureSyncs != structureSyncs) {
+                slot = &c;
+                break;
+            }
+            if (c.lastUse < slot->lastUse)
+                slot = &c;
+        }
+        slot->valid = true;
+        slot->hash = hash;
+        slot->key = key;
+        slot->structureSyncs = structureSyncs;
+        slot->boxMin = from;
+        slot->boxMin.setMin(to);
+        slot->boxMax = from;
+        slot->boxMax.setMax(to);
+        slot->found = !hits.empty();
+        slot->hit = slot->found ? hits.front() : RaycastHit{};
+        slot->lastUse = ++rayUses;
+        RefreshCachedRayBox();
+    }
+
     Impl() {
+        broadphase.context = this;
+        broadphase.onChange = &Impl::ProxyChanged;
         for (uint32_t& m : layerCollides) m = ~0u;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
         world.setGravity(btVector3(0, 0, 0));  // per body, as useGravity says
@@ -297,6 +493,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     }
 
     ~Impl() override {
+        broadphase.onChange = nullptr;  // the cache goes before the broadphase
         for (auto& b : bodies) TearDownBody(*b);
         for (auto& c : colliders) TearDownStatic(*c);
     }
@@ -486,6 +683,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         rec.builtScale = c.transform()->lossyScale();
         rec.builtMesh = c.shape().mesh;
         rec.stamp = c.transform()->worldVersion();
+        rec.bodyStamp = owner ? owner->raw->transform()->worldVersion() : 0;
     }
 
     void TearDownStatic(ColliderRec& rec) {
@@ -686,6 +884,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             rec.present = rec.live && HasGeometry(c->shape());
             const Transform* t = c->transform();
             const uint64_t stamp = t->worldVersion();
+            // A scale below ScaleChanged's notice still moves offsets: work them out again.
+            if (stamp != rec.stamp)
+                rec.bodyStamp = 0;
             if (!rec.present)
                 rec.owner = nullptr;
             else if (resolveOwners || !rec.built || stamp != rec.stamp)
@@ -816,8 +1017,39 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 if (c->built && !c->builtOwner)
                     statics.push_back(c.get());
             staticsPoseStamp = 0;
+            groupedStatics.clear();
+            staticGroups.clear();
         }
         return statics;
+    }
+
+    static const Transform* GroupKey(const ColliderRec& rec) {
+        const Transform* parent = rec.transform->parent();
+        return parent ? parent : rec.transform;
+    }
+
+    // Statics() grouped by GroupKey, in registration order within a group.
+    void RefreshStaticGroups(const std::vector<ColliderRec*>& list) {
+        if (groupsStructureSyncs == structureSyncs && !staticGroups.empty() == !list.empty() &&
+            groupedStatics.size() == list.size())
+            return;
+        bool same = groupedStatics.size() == list.size();
+        for (size_t g = 0; same && g < staticGroups.size(); ++g)
+            for (size_t i = staticGroups[g].begin; same && i < staticGroups[g].end; ++i)
+                same = GroupKey(*groupedStatics[i]) == staticGroups[g].key;
+        groupsStructureSyncs = structureSyncs;
+        if (same)
+            return;
+        groupedStatics.assign(list.begin(), list.end());
+        std::stable_sort(groupedStatics.begin(), groupedStatics.end(),
+                         [](const ColliderRec* a, const ColliderRec* b) { return GroupKey(*a) < GroupKey(*b); });
+        staticGroups.clear();
+        for (size_t i = 0; i < groupedStatics.size(); ++i) {
+            const Transform* key = GroupKey(*groupedStatics[i]);
+            if (staticGroups.empty() || staticGroups.back().key != key)
+                staticGroups.push_back({key, 0, i, i});
+            staticGroups.back().end = i + 1;
+        }
     }
 
     // World pose of a collider's Bullet object: the shape's centre and rotation (a mesh
@@ -832,16 +1064,30 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
 
     // Satellites follow their body's pose; only those whose body or own offset moved
     // since they were placed are moved (and their boxes updated).
+    // Whether a collider of a body kept its offset to it since `stamp`: a move of the
+    // body or of anything above it advances both versions by one, any other move (the
+    // collider's own or of a node between them) only the collider's.
+    static bool OffsetKept(const ColliderRec& rec, const Transform& bodyTransform) {
+        return rec.bodyStamp != 0 &&
+               rec.transform->worldVersion() - rec.stamp == bodyTransform.worldVersion() - rec.bodyStamp;
+    }
+    static void TakeStamps(ColliderRec& rec, const Transform& bodyTransform) {
+        rec.stamp = rec.transform->worldVersion();
+        rec.bodyStamp = bodyTransform.worldVersion();
+    }
+
     void PlaceSatellites(BodyRec& b, bool offsetsChecked) {
         const btTransform& bodyPose = b.body->getWorldTransform();
         const bool bodyMoved = !SamePose(bodyPose, b.satellitesAt);
         b.satellitesAt = bodyPose;
+        const Transform& bt = *b.raw->transform();
         for (ColliderRec* rec : b.satellites) {
             bool own = false;
             if (offsetsChecked && rec->transform->worldVersion() != rec->stamp) {
-                rec->stamp = rec->transform->worldVersion();
-                rec->localToBody = b.transformPose.inverse() * ObjectPose(*rec);
-                own = true;
+                own = !OffsetKept(*rec, bt);
+                if (own)
+                    rec->localToBody = b.transformPose.inverse() * ObjectPose(*rec);
+                TakeStamps(*rec, bt);
             }
             if (!bodyMoved && !own)
                 continue;
@@ -864,6 +1110,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             Rigidbody& rb = *b.ref.Get();
             Transform& bt = *rb.transform();
             btRigidBody& body = *b.body;
+            // Between steps only transforms move a body and its colliders.
+            if (!step && bt.subtreeVersion() == b.subtreeSynced)
+                continue;
             const uint64_t stamp = bt.worldVersion();
             if (view && b.builtKinematic && !(step && (rb.pendingPosition_ || rb.pendingRotation_)) &&
                 Unseen(b, *view)) {
@@ -905,7 +1154,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 const Transform& ct = *rec->transform;
                 if (ct.worldVersion() == rec->stamp)
                     continue;
-                rec->stamp = ct.worldVersion();
+                // Worked out again even when kept: the compound's child pose takes the
+                // rounding of each new body pose, and contacts follow it to the last bit.
+                TakeStamps(*rec, bt);
                 btTransform local = b.transformPose.inverse() * ObjectPose(*rec);
                 if (SamePose(local, rec->localToBody))
                     continue;
@@ -913,14 +1164,17 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 b.compound->updateChildTransform(rec->childIndex, local, false);
                 childMoved = true;
             }
-            if (childMoved)
+            if (childMoved) {
                 b.compound->recalculateLocalAabb();
+                b.info.shapeChanged = true;
+            }
             PlaceSatellites(b, true);
             if (moved || childMoved) {
                 body.activate(true);
                 if (!b.children.empty())
                     world.updateSingleAabb(&body);
             }
+            b.subtreeSynced = bt.subtreeVersion();
             if (!step)
                 continue;
 
@@ -965,14 +1219,21 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         if (staticsPoseStamp == Transform::anyChangeStamp())
             return deferred;
         staticsPoseStamp = Transform::anyChangeStamp();
-        for (ColliderRec* recPtr : list) {
-            ColliderRec& rec = *recPtr;
-            const uint64_t version = rec.transform->worldVersion();
-            if (version == rec.stamp)
+        RefreshStaticGroups(list);
+        for (StaticGroup& g : staticGroups) {
+            const uint64_t subtree = g.key->subtreeVersion();
+            if (subtree == g.subtreeSynced)
                 continue;
-            rec.stamp = version;
-            rec.object->setWorldTransform(ObjectPose(rec));
-            world.updateSingleAabb(rec.object.get());
+            g.subtreeSynced = subtree;
+            for (size_t i = g.begin; i < g.end; ++i) {
+                ColliderRec& rec = *groupedStatics[i];
+                const uint64_t version = rec.transform->worldVersion();
+                if (version == rec.stamp)
+                    continue;
+                rec.stamp = version;
+                rec.object->setWorldTransform(ObjectPose(rec));
+                world.updateSingleAabb(rec.object.get());
+            }
         }
         return deferred;
     }
@@ -989,6 +1250,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 rb.velocity_ = FromBt(body.getLinearVelocity());
                 rb.angularVelocity_ = FromBt(body.getAngularVelocity());
             }
+            const bool inLine = bt.subtreeVersion() == b.subtreeSynced;
             if (!b.builtKinematic ? (body.isActive() || b.writeBack) : b.writeBack) {
                 const btTransform& pose = body.getWorldTransform();
                 Vector3 p = FromBt(pose.getOrigin());
@@ -996,8 +1258,8 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 if (p != bt.position() || q != bt.rotation()) {
                     bt.SetPositionAndRotation(p, q);
                     // Its colliders moved with it; their offsets did not change.
-                    for (ColliderRec* rec : b.children) rec->stamp = rec->transform->worldVersion();
-                    for (ColliderRec* rec : b.satellites) rec->stamp = rec->transform->worldVersion();
+                    for (ColliderRec* rec : b.children) TakeStamps(*rec, bt);
+                    for (ColliderRec* rec : b.satellites) TakeStamps(*rec, bt);
                     b.transformPose = Pose(bt.position(), bt.rotation());
                 }
                 b.stamp = bt.worldVersion();
@@ -1006,6 +1268,8 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             PlaceSatellites(b, false);
             if (body.isActive() && !b.children.empty())
                 world.updateSingleAabb(&body);
+            if (inLine)
+                b.subtreeSynced = bt.subtreeVersion();
         }
     }
 
@@ -1364,6 +1628,21 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         const bool triggers = HitTriggers(q);
         SyncForQuery(layerMask, triggers);
         const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+        RayKey key;
+        uint64_t hash = 0;
+        if (closestOnly) {
+            key = {origin, dir, maxDistance, layerMask, triggers, owner->queriesHitBackfaces};
+            hash = HashOf(key);
+            if (CachedRay* c = FindCachedRay(key, hash)) {
+                c->lastUse = ++rayUses;
+                if (c->found && c->hit.collider())
+                    hits.push_back(c->hit);
+                else if (c->found)
+                    c->valid = false;  // its collider went: ask Bullet again
+                if (c->valid)
+                    return;
+            }
+        }
         ObjectCollector collect(from, to, layerMask, triggers);
         collect.objects.swap(rayObjects);
         collect.objects.clear();
@@ -1398,6 +1677,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         if (closestOnly) {
             if (!found.empty())
                 hits.push_back(std::min_element(found.begin(), found.end(), nearer)->second);
+            KeepRay(key, hash, from, to, hits);
             return;
         }
         std::sort(found.begin(), found.end(), nearer);

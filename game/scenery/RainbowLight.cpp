@@ -13,6 +13,11 @@ namespace {
 // Into [0, 360): the colour model refuses anything else, and a negative id or speed
 // would give a negative remainder.
 float WrapHue(float h) {
+    // One step past the circle is the common case: h - 360 is exact there, as fmod is.
+    if (h >= 0.0f && h < 360.0f)
+        return h;
+    if (h >= 360.0f && h < 720.0f)
+        return h - 360.0f;
     if (!std::isfinite(h))
         return 0.0f;
     h = std::fmod(h, 360.0f);
@@ -32,20 +37,31 @@ void RainbowLight::Start() {
 
 void RainbowLight::Update() {
     hue = WrapHue(hue + huePerSecond * engine::Time::deltaTime());
-    color = HSBColorModel::FromAhsb(255, hue, 1.0f, 0.5f);
     // A mesh nobody sees keeps its old colours until it is seen (OnBecameVisible comes
-    // before the frame is drawn): the same picture without refilling hidden lights.
+    // before the frame is drawn): the same picture without working out or filling the
+    // colours of hidden lights.
     const engine::Renderer* shown = shownBy_.Get();
     if (shown && !shown->isVisible() && hasFilled_) {
         pending_ = true;
         return;
     }
-    SetColor(color);
+    SetColor(CurrentColor());
 }
 
 void RainbowLight::OnBecameVisible() {
     if (pending_)
-        SetColor(color);
+        SetColor(CurrentColor());
+}
+
+const engine::Color& RainbowLight::CurrentColor() {
+    // The conversion only when the hue moved since the last one.
+    if (!hasConverted_ || hue != convertedHue_) {
+        converted_ = HSBColorModel::FromAhsb(255, hue, 1.0f, 0.5f);
+        convertedHue_ = hue;
+        hasConverted_ = true;
+    }
+    color = converted_;
+    return color;
 }
 
 void RainbowLight::SetColor(const engine::Color& c) {

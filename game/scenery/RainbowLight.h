@@ -19,7 +19,7 @@ public:
     float huePerSecond = 360.0f;
     float hue = 0.0f;
     int verticeCount = 0;
-    engine::Color color{1, 1, 1, 1};
+    engine::Color color{1, 1, 1, 1};  // of the hue last shown (not worked out while hidden)
     float hueIncreasePerId = 20.0f;
 
     // Every vertex of the mesh gets the colour.
@@ -32,6 +32,12 @@ public:
     static void describe(engine::ClassBuilder<RainbowLight>&) {}
 
 private:
+    // The colour of the current hue, into `color`.
+    const engine::Color& CurrentColor();
+
+    engine::Color converted_{1, 1, 1, 1};
+    float convertedHue_ = 0;
+    bool hasConverted_ = false;
     // The renderer that shows the mesh when it is on this object (its visibility
     // changes reach this component), else none and every colour is filled.
     engine::Ref<engine::Renderer> shownBy_;

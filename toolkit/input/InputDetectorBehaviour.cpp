@@ -1,10 +1,13 @@
 #include "toolkit/input/InputDetectorBehaviour.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateStamp.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -124,6 +127,33 @@ void PruneDestroyedCameras() {
     if (cams.size() != before)
         engine::Debug::LogWarning("InputDetectorBehaviour: dropped " + std::to_string(before - cams.size()) +
                                   " destroyed exclusive camera(s)");
+}
+
+// Whether a ray of the touch's length may meet the box; the box is padded well past the
+// rounding of the box and of the exact hit test, so a false answer means no hit.
+bool RayMayMeetBox(const engine::Ray& ray, const engine::Bounds& box) {
+    double t0 = 0, t1 = static_cast<double>(engine::kInfiniteRayLength) * 1.001;
+    for (int i = 0; i < 3; ++i) {
+        const double o = ray.origin[i], d = ray.direction[i];
+        const double c = box.center[i], e = std::fabs(box.extents[i]);
+        if (!std::isfinite(o) || !std::isfinite(d) || !std::isfinite(c) || !std::isfinite(e))
+            return true;
+        const double pad = 1e-4 * (1.0 + std::fabs(c) + e + std::fabs(o));
+        const double lo = c - e - pad, hi = c + e + pad;
+        if (std::fabs(d) < 1e-12) {
+            if (o < lo || o > hi)
+                return false;
+            continue;
+        }
+        double a = (lo - o) / d, b = (hi - o) / d;
+        if (a > b)
+            std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -299,7 +329,12 @@ void InputDetectorBehaviour::processTouchAt(const Vector2& position, TouchPhase 
 
     RaycastHit hit;
     InputDetectorBehaviour* candidate = nullptr;
-    if (RayCastCameras(Vector3(position.x, position.y, 0), hit))
+    // A move goes only to a hit detector that detects moves; when no such detector's
+    // collider lies on any of the rays the cast cannot change what is sent (a held touch
+    // moves every frame, and each cast first brings physics up to date).
+    const Vector3 screen(position.x, position.y, 0);
+    const bool cast = phase != TouchPhase::Moved || MoverMayBeHit(screen);
+    if (cast && RayCastCameras(screen, hit))
         candidate = DetectorOf(hit);
 
     const std::shared_ptr<InputDetectorTouch> record = NewRecord();
@@ -392,7 +427,7 @@ int InputDetectorBehaviour::SortHits(const RaycastHit& a, const RaycastHit& b) {
     return 1;
 }
 
-bool InputDetectorBehaviour::RayCastCameras(const Vector3& screenPosition, RaycastHit& hit) {
+const std::vector<Camera*>& InputDetectorBehaviour::CastCameras() {
     ClassState& s = State();
     PruneDestroyedCameras();
 
@@ -409,8 +444,53 @@ bool InputDetectorBehaviour::RayCastCameras(const Vector3& screenPosition, Rayca
         for (Camera* c : Camera::allCameras()) cameras.push_back(c);
         StableSortInPlace(cameras, [](const Camera* a, const Camera* b) { return SortCamera(a, b) < 0; });
     }
+    return cameras;
+}
 
-    for (Camera* camera : cameras) {
+bool InputDetectorBehaviour::MoverMayBeHit(const Vector3& screenPosition) {
+    struct CastRay {
+        engine::Ray ray;
+        uint32_t layers;
+    };
+    // Kept between touches (no game code runs below).
+    static std::vector<CastRay> rays;
+    rays.clear();
+    for (Camera* camera : CastCameras())
+        if (camera->enabled())
+            rays.push_back({camera->ScreenPointToRay(screenPosition),
+                            static_cast<uint32_t>(mask == -1 ? camera->cullingMask : mask)});
+    if (rays.empty())
+        return false;
+    for (const auto& ref : State().instances) {
+        InputDetectorBehaviour* d = ref.Get();
+        if (!d || !d->detectMove || !d->enabled())
+            continue;
+        const GameObject* go = d->gameObject();
+        // A hit finds the detector through the collider's object: only colliders on it count.
+        if (d->collidersStamp_ != engine::detail::StateStamp() || !d->collidersKnown_) {
+            d->colliders_.clear();
+            for (engine::Component* c : go->components())
+                if (auto* collider = dynamic_cast<engine::Collider*>(c))
+                    d->colliders_.emplace_back(collider);
+            d->collidersStamp_ = engine::detail::StateStamp();
+            d->collidersKnown_ = true;
+        }
+        const int layer = go->layer();
+        for (const Ref<engine::Collider>& ref : d->colliders_) {
+            const engine::Collider* collider = ref.Get();
+            if (!collider)
+                continue;
+            const engine::Bounds box = collider->bounds();
+            for (const CastRay& r : rays)
+                if ((layer < 0 || layer >= 32 || ((r.layers >> layer) & 1u)) && RayMayMeetBox(r.ray, box))
+                    return true;
+        }
+    }
+    return false;
+}
+
+bool InputDetectorBehaviour::RayCastCameras(const Vector3& screenPosition, RaycastHit& hit) {
+    for (Camera* camera : CastCameras()) {
         if (!camera->enabled())
             continue;
         engine::Ray ray = camera->ScreenPointToRay(screenPosition);

@@ -5,6 +5,7 @@
 //   "OnTouch", "OnTouchMove", "OnTouchRelease" (+ "OnTouchAndRelease") to the
 //   table of the detector hit; "OnTouchAnywhere", "OnTouchReleaseAnywhere" to every
 //   table; "OnTouchMoveAnywhere" to the tables of detectors that detect moves.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 
 namespace engine {
 class Camera;
+class Collider;
 }
 
 class InputDetectorBehaviour : public engine::Behaviour {
@@ -74,8 +76,16 @@ public:
 
 private:
     static void FramePass();
+    // The cameras a touch is cast through, in cast order (prunes and sorts the exclusive list).
+    static const std::vector<engine::Camera*>& CastCameras();
+    // False when no enabled detector that detects moves has a collider on any cast ray.
+    static bool MoverMayBeHit(const engine::Vector3& screenPosition);
     static void Broadcast(const std::string& message, const engine::Value& arg, bool movesOnly);
 
     std::vector<engine::Ref<engine::GameObject>> table_;
     bool registered_ = false;
+    // The colliders on this object, as of a state stamp (read while a held finger moves).
+    std::vector<engine::Ref<engine::Collider>> colliders_;
+    uint64_t collidersStamp_ = 0;
+    bool collidersKnown_ = false;
 };

@@ -102,6 +102,14 @@ const SyncCase kSyncCases[] = {
          s.sensor->SetLayer("Ignore Raycast");
      },
      "Target"},
+    {"AsideMovedUnderItsStandingHolder", [](Objects& s) { s.aside->transform()->SetPosition({0, 0, -5}); },
+     "Aside"},
+    {"CarrierOntoTheRayWithItsSensorHeldBack",
+     [](Objects& s) {
+         s.carrier->transform()->SetPosition({0, 0, -5});
+         s.sensor->transform()->SetPosition({-5, 0, 5});
+     },
+     "Target"},
     {"TargetBecomesATriggerTheRayStillHits",
      [](Objects& s) { s.target->GetComponent<BoxCollider>()->SetIsTrigger(true); }, "Target"},
 };

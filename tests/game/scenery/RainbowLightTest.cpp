@@ -70,6 +70,7 @@ TEST_F(RainbowLightTest, AHiddenLightShowsTheCurrentColourWhenItComesIntoView) {
     light->transform()->SetPosition({0, 0, 10});
     Step();
     ASSERT_TRUE(light->GetComponent<Renderer>()->isVisible());
+    EXPECT_EQ(light->color, HSBColorModel::FromAhsb(255, light->hue, 1, 0.5f)) << "the colour of this frame";
     for (const Color& col : light->mesh->colors()) EXPECT_EQ(col, light->color);
     Step();
     for (const Color& col : light->mesh->colors()) EXPECT_EQ(col, light->color) << "and every frame it is seen";

@@ -14,6 +14,7 @@
 #include "engine/input/InputInjector.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "tests/testing/ParamNames.h"
 #include "tests/testing/WorldFixture.h"
 #include "tests/toolkit/input/ToolkitProbe.h"
 #include "toolkit/input/ToolkitInputClasses.h"
@@ -610,6 +611,95 @@ TEST_F(InputDetectorTest, DetectorDisabledInItsOwnTouchStillHearsTheNextTap) {
         Step();
         DestroyImmediate(d->gameObject());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A held finger that moves is cast only when a detector that detects moves may be on one
+// of the rays; what is heard must be what a cast every frame gives. The finger is pressed
+// over the origin (nothing there unless the case puts it there) and moved a little.
+struct MoveCase {
+    const char* name;
+    Vector3 mover;              // "M", detects moves
+    bool blocker = false;       // "B", a plain detector
+    Vector3 blockerAt{0};
+    bool moverEnabled = true;
+    int moverLayer = 0;
+    int castMask = -1;
+    bool secondCamera = false;  // one at x 100 behind the main one; the finger meets the mover through it only
+    bool teleport = false;      // the mover is put under the finger the frame it moves
+    Lines heard;
+};
+
+class InputDetectorMoveCastTest : public InputDetectorTest, public testing::WithParamInterface<MoveCase> {};
+
+TEST_P(InputDetectorMoveCastTest, HeldFingerMovesReachTheDetectorACastWouldFind) {
+    const MoveCase& c = GetParam();
+    if (c.secondCamera)
+        MakeCamera("Second", Vector3(100, 0, -10), -1);
+    InputDetectorBehaviour::mask = c.castMask;
+    InputDetectorBehaviour* m = MakeDetector("M", c.teleport ? Vector3(4, 3, 0) : c.mover);
+    m->detectMove = true;
+    m->gameObject()->SetLayer(c.moverLayer);
+    m->SetEnabled(c.moverEnabled);
+    if (c.blocker)
+        MakeDetector("B", c.blockerAt);
+    InputInjector::PressFinger(1, ScreenOf(Vector3(0, 0, 0)));
+    Step();
+    TakeJournal();
+    if (c.teleport)
+        m->transform()->SetPosition(c.mover);
+    InputInjector::MoveFinger(1, ScreenOf(Vector3(0.2f, 0.1f, 0)));
+    Step();
+    EXPECT_EQ(TakeJournal(), c.heard);
+    InputInjector::MoveFinger(1, ScreenOf(Vector3(0.3f, 0.2f, 0)));
+    Step();
+    EXPECT_EQ(TakeJournal(), c.heard) << "and the next move";
+    InputInjector::ReleaseFinger(1);
+    Step();
+}
+
+const Lines kMoveHeard{"M:OnTouchMove", "M:OnTouchMoveAnywhere"};
+const Lines kAnywhereOnly{"M:OnTouchMoveAnywhere"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputDetectorMoveCastTest,
+    testing::Values(MoveCase{.name = "MoverUnderTheFinger", .mover = {0, 0, 0}, .heard = kMoveHeard},
+                    MoveCase{.name = "MoverBesideTheFinger", .mover = {4, 3, 0}, .heard = kAnywhereOnly},
+                    MoveCase{.name = "MoverBehindAPlainDetector", .mover = {0, 0, 2}, .blocker = true,
+                             .blockerAt = {0, 0, -2}, .heard = kAnywhereOnly},
+                    MoveCase{.name = "MoverInFrontOfAPlainDetector", .mover = {0, 0, -2}, .blocker = true,
+                             .blockerAt = {0, 0, 2}, .heard = kMoveHeard},
+                    // B, away from the finger, runs the frame's touches
+                    MoveCase{.name = "MoverSwitchedOff", .mover = {0, 0, 0}, .blocker = true,
+                             .blockerAt = {-4, -3, 0}, .moverEnabled = false, .heard = kAnywhereOnly},
+                    MoveCase{.name = "MoverOnALayerTheCastsLeaveOut", .mover = {0, 0, 0}, .moverLayer = 5,
+                             .castMask = 1, .heard = kAnywhereOnly},
+                    MoveCase{.name = "MoverOnTheCastLayer", .mover = {0, 0, 0}, .moverLayer = 5,
+                             .castMask = 1 << 5, .heard = kMoveHeard},
+                    MoveCase{.name = "MoverSeenThroughTheSecondCamera", .mover = {100, 0, 0},
+                             .secondCamera = true, .heard = kMoveHeard},
+                    MoveCase{.name = "MoverPutUnderTheFingerThatFrame", .mover = {0, 0, 0}, .teleport = true,
+                             .heard = kMoveHeard}),
+    testing_support::NameBy([](const MoveCase& c) { return std::string(c.name); }));
+
+// The colliders a move looks for are read again when the object's components change.
+TEST_F(InputDetectorTest, AColliderAddedToAMoverIsFoundByTheNextMove) {
+    InputDetectorBehaviour* m = MakeDetector("M", Vector3(4, 3, 0));
+    m->detectMove = true;
+    InputInjector::PressFinger(1, ScreenOf(Vector3(0, 0, 0)));
+    Step();
+    InputInjector::MoveFinger(1, ScreenOf(Vector3(0.1f, 0, 0)));
+    Step();
+    TakeJournal();
+    m->gameObject()->AddComponent<BoxCollider>()->SetCenter(Vector3(-4, -3, 0));  // over the origin
+    InputInjector::MoveFinger(1, ScreenOf(Vector3(0.2f, 0, 0)));
+    Step();
+    EXPECT_EQ(TakeJournal(), (Lines{"M:OnTouchMove", "M:OnTouchMoveAnywhere"}));
+    InputInjector::ReleaseFinger(1);
+    Step();
 }
 
 }  // namespace
