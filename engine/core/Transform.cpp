@@ -187,8 +187,12 @@ void Transform::SetLocalRotation(const Quaternion& q) {
     MarkChanged();
 }
 void Transform::SetLocalScale(const Vector3& s) {
+    // Collider shapes of the subtree rebuild on a new scale; the same one again (a clamped
+    // clip writes its last key every frame) must not make every table that keys on the
+    // state stamp start over.
+    if (!(s == localScale_))
+        detail::BumpStateStamp();
     localScale_ = s;
-    detail::BumpStateStamp();  // collider shapes of the subtree rebuild
     MarkChanged();
 }
 Vector3 Transform::localEulerAngles() const {

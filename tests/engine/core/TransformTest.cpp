@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateStamp.h"
 #include "tests/testing/WorldFixture.h"
 
 using namespace engine;
@@ -131,6 +132,24 @@ TEST_F(TransformTest, ChangeStampMovesWithAncestors) {
     EXPECT_NE(s0, s1);
     EXPECT_TRUE(child->hasChanged);
     EXPECT_EQ(child->changeStamp(), s1);
+}
+
+// A new scale changes collider shapes, so it moves the state stamp; the same scale again
+// (a clamped clip's last key, written every frame) must not, or every table keyed on the
+// stamp is rebuilt every frame. Both still mark the subtree changed.
+TEST_F(TransformTest, OnlyANewScaleMovesTheStateStamp) {
+    Transform* root = Make("Root");
+    Transform* child = Make("Child", root);
+    root->SetLocalScale({2, 2, 2});
+    const uint64_t stamp = detail::StateStamp();
+    const uint64_t version = child->worldVersion();
+    child->hasChanged = false;
+    root->SetLocalScale({2, 2, 2});
+    EXPECT_EQ(detail::StateStamp(), stamp);
+    EXPECT_TRUE(child->hasChanged);
+    EXPECT_NE(child->worldVersion(), version);
+    root->SetLocalScale({2, 2, 3});
+    EXPECT_NE(detail::StateStamp(), stamp);
 }
 
 TEST_F(TransformTest, DestroyingAChildDetachesIt) {
