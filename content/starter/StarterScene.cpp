@@ -153,7 +153,7 @@ void StarterScene::Build() {
     GameObject* root = GameObject::Create("TovStarter");
     auto* listener = root->AddComponent<engine::AudioListener>();
     GameObject* stepsObject = GameObject::Create("PlatformSteps", root->transform());
-    auto* platformSteps = stepsObject->AddComponent<TovStarterBuildPlatformSpecification>();
+    auto* platformSteps = stepsObject->AddComponent<TovStarterBuildPlatformSteps>();
     platformSteps->googleOBBDownloadHandler = stepsObject->AddComponent<GoogleOBBHandler>();
     GameObject* playerObject = GameObject::Create("Player", root->transform());
     auto* player = playerObject->AddComponent<TovStarterPlayer>();
@@ -174,7 +174,7 @@ void StarterScene::Build() {
     starter->audioListener = listener;
     starter->player = player;
     starter->backgroundFader = backgroundFader;
-    starter->buildPlatformSpecification = platformSteps;
+    starter->buildPlatformSteps = platformSteps;
 }
 
 }  // namespace content

@@ -14,8 +14,8 @@ void RegisterFrameworkStarterClasses() {
     engine::ClassRegistry::Register<TovStarterVideo, engine::Behaviour>("TovStarterVideo");
     engine::ClassRegistry::Register<TovStarterPlayer, engine::Behaviour>("TovStarterPlayer");
     engine::ClassRegistry::Register<GoogleOBBHandler, engine::Behaviour>("GoogleOBBHandler");
-    engine::ClassRegistry::Register<TovStarterBuildPlatformSpecification, engine::Behaviour>(
-        "TovStarterBuildPlatformSpecification");
+    engine::ClassRegistry::Register<TovStarterBuildPlatformSteps, engine::Behaviour>(
+        "TovStarterBuildPlatformSteps");
     engine::ClassRegistry::Register<TovStarter, engine::Behaviour>("TovStarter");
     static bool resetAdded = false;
     if (!resetAdded) {

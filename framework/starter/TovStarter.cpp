@@ -60,14 +60,14 @@ void TovStarter::Awake() {
 void TovStarter::Start() {
     if (duplicate_)
         return;
-    TovStarterLogHelper::Log("Starting build platform specification.");
-    if (!buildPlatformSpecification) {
+    TovStarterLogHelper::Log("Starting build platform steps.");
+    if (!buildPlatformSteps) {
         TovStarterLogHelper::LogError("The starter has no platform start-up steps.");
         OnPostSteps();
         return;
     }
-    buildPlatformSpecification->OnProcessBuildPlatformPostSteps.Add(this, &TovStarter::OnPostSteps);
-    buildPlatformSpecification->Initialize();
+    buildPlatformSteps->OnProcessBuildPlatformPostSteps.Add(this, &TovStarter::OnPostSteps);
+    buildPlatformSteps->Initialize();
 }
 
 void TovStarter::OnPostSteps() {

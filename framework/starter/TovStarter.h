@@ -12,7 +12,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
-#include "framework/starter/TovStarterBuildPlatformSpecification.h"
+#include "framework/starter/TovStarterBuildPlatformSteps.h"
 #include "framework/starter/TovStarterFader.h"
 #include "framework/starter/TovStarterPlayer.h"
 
@@ -58,7 +58,7 @@ public:
     engine::Ref<engine::AudioListener> audioListener;
     engine::Ref<TovStarterPlayer> player;
     engine::Ref<TovStarterFader> backgroundFader;
-    engine::Ref<TovStarterBuildPlatformSpecification> buildPlatformSpecification;
+    engine::Ref<TovStarterBuildPlatformSteps> buildPlatformSteps;
     TovStarterState state = TovStarterState::Idle;
     bool isReleasePending = false;
 

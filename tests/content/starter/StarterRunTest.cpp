@@ -34,7 +34,7 @@ TEST_F(StarterRunTest, ABareStartPlaysTheClipAddsTheMenuAndIsReleased) {
     const std::vector<std::string> lines = StarterLines();
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Initializing.");
-    EXPECT_EQ(lines[1], "Starting build platform specification.");
+    EXPECT_EQ(lines[1], "Starting build platform steps.");
     EXPECT_EQ(lines[2], "Playing.");
     EXPECT_EQ(lines[3], "Loading the next scene.");
     EXPECT_EQ(lines.back(), "Release complete.");

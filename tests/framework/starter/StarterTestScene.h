@@ -52,7 +52,7 @@ inline void BuildStarter() {
     auto* root = engine::GameObject::Create("TovStarter");
     auto* listener = root->AddComponent<engine::AudioListener>();
     auto* stepsObject = engine::GameObject::Create("PlatformSteps", root->transform());
-    auto* platformSteps = stepsObject->AddComponent<TovStarterBuildPlatformSpecification>();
+    auto* platformSteps = stepsObject->AddComponent<TovStarterBuildPlatformSteps>();
     platformSteps->googleOBBDownloadHandler = stepsObject->AddComponent<GoogleOBBHandler>();
     auto* playerObject = engine::GameObject::Create("Player", root->transform());
     auto* player = playerObject->AddComponent<TovStarterPlayer>();
@@ -73,7 +73,7 @@ inline void BuildStarter() {
     starter->audioListener = listener;
     starter->player = player;
     starter->backgroundFader = background;
-    starter->buildPlatformSpecification = platformSteps;
+    starter->buildPlatformSteps = platformSteps;
 }
 
 inline void BuildNext() {

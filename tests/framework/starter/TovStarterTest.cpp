@@ -31,7 +31,7 @@ TEST_F(StarterTest, VideoPlaysThenTheNextSceneIsAddedAndTheStarterWaits) {
     EXPECT_TRUE(SceneManager::IsLoaded("TovStarter"));
     EXPECT_FALSE(starter->audioListener->enabled());
     const std::vector<std::string> expected = {
-        "Initializing.",           "Starting build platform specification.",     "Playing.",
+        "Initializing.",           "Starting build platform steps.",     "Playing.",
         "Loading the next scene.", "Loading completed. Waiting to be released.",
     };
     EXPECT_EQ(StarterLines(), expected);
@@ -176,7 +176,7 @@ TEST_F(StarterTest, ASecondStarterQuitsTheApplication) {
     EXPECT_TRUE(engine::Application::quitRequested());
     EXPECT_EQ(TovStarter::Instance(), first);
     EXPECT_EQ(Count("Initializing."), 1);
-    EXPECT_EQ(Count("Starting build platform specification."), 1);
+    EXPECT_EQ(Count("Starting build platform steps."), 1);
 }
 
 TEST_F(StarterTest, ASingleLoadAwayFromTheStarterLeavesNoInstanceOrHandler) {

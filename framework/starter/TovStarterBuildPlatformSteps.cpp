@@ -1,4 +1,4 @@
-#include "framework/starter/TovStarterBuildPlatformSpecification.h"
+#include "framework/starter/TovStarterBuildPlatformSteps.h"
 
 #include "framework/deploy/BuildChecker.h"
 #include "framework/starter/TovStarterLogHelper.h"
@@ -7,11 +7,11 @@ namespace Tov::Starter2 {
 
 using Tov::Deploy::Runtime::OBBMode;
 
-void TovStarterBuildPlatformSpecification::Initialize() {
+void TovStarterBuildPlatformSteps::Initialize() {
     TryDownloadOBB();
 }
 
-void TovStarterBuildPlatformSpecification::TryDownloadOBB() {
+void TovStarterBuildPlatformSteps::TryDownloadOBB() {
     const OBBMode mode = Tov::Deploy::Runtime::BuildChecker::GetData().ObbMode;
     if (mode == OBBMode::None) {
         ProcessPostSteps();
@@ -24,18 +24,18 @@ void TovStarterBuildPlatformSpecification::TryDownloadOBB() {
         return;
     }
     googleOBBDownloadHandler->OnDownloadComplete.Add(
-        this, &TovStarterBuildPlatformSpecification::OnDownloadComplete);
+        this, &TovStarterBuildPlatformSteps::OnDownloadComplete);
     googleOBBDownloadHandler->Initialize();
 }
 
-void TovStarterBuildPlatformSpecification::OnDownloadComplete() {
+void TovStarterBuildPlatformSteps::OnDownloadComplete() {
     if (googleOBBDownloadHandler)
         googleOBBDownloadHandler->OnDownloadComplete.Remove(
-            this, &TovStarterBuildPlatformSpecification::OnDownloadComplete);
+            this, &TovStarterBuildPlatformSteps::OnDownloadComplete);
     ProcessPostSteps();
 }
 
-void TovStarterBuildPlatformSpecification::ProcessPostSteps() {
+void TovStarterBuildPlatformSteps::ProcessPostSteps() {
     OnProcessBuildPlatformPostSteps.Raise();
 }
 

@@ -9,7 +9,7 @@
 
 namespace Tov::Starter2 {
 
-class TovStarterBuildPlatformSpecification : public engine::Behaviour, public ITovStarterInitializable {
+class TovStarterBuildPlatformSteps : public engine::Behaviour, public ITovStarterInitializable {
 public:
     engine::Event<> OnProcessBuildPlatformPostSteps;
     engine::Ref<GoogleOBBHandler> googleOBBDownloadHandler;
@@ -17,7 +17,7 @@ public:
     void Initialize() override;
     void TryDownloadOBB();
 
-    static void describe(engine::ClassBuilder<TovStarterBuildPlatformSpecification>&) {}
+    static void describe(engine::ClassBuilder<TovStarterBuildPlatformSteps>&) {}
 
 private:
     void OnDownloadComplete();
