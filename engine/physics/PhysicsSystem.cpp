@@ -160,7 +160,7 @@ struct ObjectInfo {
 
 struct ColliderRec {
     Ref<Collider> ref;
-    const Collider* raw = nullptr;  // identity only
+    const Collider* raw = nullptr;  // the collider: the record goes (Unregister) before it does
     // The collider's transform: a component keeps its object, and the record goes
     // (Unregister) before the collider does.
     const Transform* transform = nullptr;
@@ -1062,8 +1062,6 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         return Pose(g.center, g.rotation);
     }
 
-    // Satellites follow their body's pose; only those whose body or own offset moved
-    // since they were placed are moved (and their boxes updated).
     // Whether a collider of a body kept its offset to it since `stamp`: a move of the
     // body or of anything above it advances both versions by one, any other move (the
     // collider's own or of a node between them) only the collider's.
@@ -1076,6 +1074,8 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         rec.bodyStamp = bodyTransform.worldVersion();
     }
 
+    // Satellites follow their body's pose; only those whose body or own offset moved
+    // since they were placed are moved (and their boxes updated).
     void PlaceSatellites(BodyRec& b, bool offsetsChecked) {
         const btTransform& bodyPose = b.body->getWorldTransform();
         const bool bodyMoved = !SamePose(bodyPose, b.satellitesAt);
