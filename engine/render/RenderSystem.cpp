@@ -112,19 +112,13 @@ constexpr uint8_t kMovingSkips = 8;
 GeometryUtility::Containment Classify(const std::array<Plane, 6>& planes, const Bounds& b, uint8_t& hint) {
     if (GeometryUtility::BehindPlane(planes[hint], b))
         return GeometryUtility::Containment::Outside;
-    auto result = GeometryUtility::Containment::Inside;
-    for (uint8_t i = 0; i < planes.size(); ++i) {
-        const Plane& p = planes[i];
-        const float r = b.extents.x * std::fabs(p.normal.x) + b.extents.y * std::fabs(p.normal.y) +
-                        b.extents.z * std::fabs(p.normal.z);
-        const float d = glm::dot(p.normal, b.center) + p.distance;
-        if (d + r < 0) {
-            hint = i;
-            return GeometryUtility::Containment::Outside;
-        }
-        if (d - r < 0)
-            result = GeometryUtility::Containment::Partial;
-    }
+    const auto result = GeometryUtility::ClassifyAABB(planes, b);
+    if (result == GeometryUtility::Containment::Outside)
+        for (uint8_t i = 0; i < planes.size(); ++i)
+            if (GeometryUtility::BehindPlane(planes[i], b)) {
+                hint = i;
+                break;
+            }
     return result;
 }
 
