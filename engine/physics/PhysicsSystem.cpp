@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -134,11 +135,6 @@ public:
         btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
     }
 };
-
-bool BoxesOverlap(const btVector3& aMin, const btVector3& aMax, const btVector3& bMin, const btVector3& bMax) {
-    return aMin.x() <= bMax.x() && bMin.x() <= aMax.x() && aMin.y() <= bMax.y() && bMin.y() <= aMax.y() &&
-           aMin.z() <= bMax.z() && bMin.z() <= aMax.z();
-}
 
 }  // namespace
 
@@ -433,10 +429,10 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     }
 
     void BoxChanged(const btVector3& boxMin, const btVector3& boxMax) {
-        if (!anyCachedRay || !BoxesOverlap(boxMin, boxMax, cachedRaysMin, cachedRaysMax))
+        if (!anyCachedRay || !TestAabbAgainstAabb2(boxMin, boxMax, cachedRaysMin, cachedRaysMax))
             return;
         for (CachedRay& c : cachedRays)
-            if (c.valid && BoxesOverlap(boxMin, boxMax, c.boxMin, c.boxMax))
+            if (c.valid && TestAabbAgainstAabb2(boxMin, boxMax, c.boxMin, c.boxMax))
                 c.valid = false;
         RefreshCachedRayBox();
     }
