@@ -105,7 +105,7 @@ void AudioSource::UnPause() {
 }
 
 void AudioSource::Advance(double seconds) {
-    if (paused_ || !(seconds > 0) || (!playing_ && oneShots_.empty()))
+    if (paused_ || !(seconds > 0) || !live())
         return;
     const double rate = std::max(0.0f, pitch);
     if (playing_) {

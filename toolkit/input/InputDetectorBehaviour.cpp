@@ -333,8 +333,10 @@ void InputDetectorBehaviour::processTouchAt(const Vector2& position, TouchPhase 
     // collider lies on any of the rays the cast cannot change what is sent (a held touch
     // moves every frame, and each cast first brings physics up to date).
     const Vector3 screen(position.x, position.y, 0);
-    const bool cast = phase != TouchPhase::Moved || MoverMayBeHit(screen);
-    if (cast && RayCastCameras(screen, hit))
+    // One list of cameras for the check and the cast.
+    const std::vector<Camera*>& cameras = CastCameras();
+    const bool cast = phase != TouchPhase::Moved || MoverMayBeHit(cameras, screen);
+    if (cast && RayCastCameras(cameras, screen, hit))
         candidate = DetectorOf(hit);
 
     const std::shared_ptr<InputDetectorTouch> record = NewRecord();
@@ -447,7 +449,8 @@ const std::vector<Camera*>& InputDetectorBehaviour::CastCameras() {
     return cameras;
 }
 
-bool InputDetectorBehaviour::MoverMayBeHit(const Vector3& screenPosition) {
+bool InputDetectorBehaviour::MoverMayBeHit(const std::vector<Camera*>& cameras,
+                                           const Vector3& screenPosition) {
     struct CastRay {
         engine::Ray ray;
         uint32_t layers;
@@ -455,7 +458,7 @@ bool InputDetectorBehaviour::MoverMayBeHit(const Vector3& screenPosition) {
     // Kept between touches (no game code runs below).
     static std::vector<CastRay> rays;
     rays.clear();
-    for (Camera* camera : CastCameras())
+    for (Camera* camera : cameras)
         if (camera->enabled())
             rays.push_back({camera->ScreenPointToRay(screenPosition),
                             static_cast<uint32_t>(mask == -1 ? camera->cullingMask : mask)});
@@ -490,7 +493,12 @@ bool InputDetectorBehaviour::MoverMayBeHit(const Vector3& screenPosition) {
 }
 
 bool InputDetectorBehaviour::RayCastCameras(const Vector3& screenPosition, RaycastHit& hit) {
-    for (Camera* camera : CastCameras()) {
+    return RayCastCameras(CastCameras(), screenPosition, hit);
+}
+
+bool InputDetectorBehaviour::RayCastCameras(const std::vector<Camera*>& cameras, const Vector3& screenPosition,
+                                            RaycastHit& hit) {
+    for (Camera* camera : cameras) {
         if (!camera->enabled())
             continue;
         engine::Ray ray = camera->ScreenPointToRay(screenPosition);

@@ -79,7 +79,9 @@ private:
     // The cameras a touch is cast through, in cast order (prunes and sorts the exclusive list).
     static const std::vector<engine::Camera*>& CastCameras();
     // False when no enabled detector that detects moves has a collider on any cast ray.
-    static bool MoverMayBeHit(const engine::Vector3& screenPosition);
+    static bool MoverMayBeHit(const std::vector<engine::Camera*>& cameras, const engine::Vector3& screenPosition);
+    static bool RayCastCameras(const std::vector<engine::Camera*>& cameras, const engine::Vector3& screenPosition,
+                               engine::RaycastHit& hit);
     static void Broadcast(const std::string& message, const engine::Value& arg, bool movesOnly);
 
     std::vector<engine::Ref<engine::GameObject>> table_;
